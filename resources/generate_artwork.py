@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Draws the monitor picture and the icon as XPM text.
+
+The output is committed; run this only to change the artwork:
+    python3 resources/generate_artwork.py
+"""
+
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+
+
+class Canvas:
+    def __init__(self, width, height, fill):
+        self.width, self.height = width, height
+        self.pixels = [[fill] * width for _ in range(height)]
+
+    def put(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y][x] = colour
+
+    def fill(self, left, top, right, bottom, colour):
+        """Fills the inclusive rectangle."""
+        for y in range(top, bottom + 1):
+            for x in range(left, right + 1):
+                self.put(x, y, colour)
+
+    def bevel(self, left, top, right, bottom, light, dark):
+        """One-pixel edges: light above and left, dark below and right."""
+        for x in range(left, right + 1):
+            self.put(x, top, light)
+            self.put(x, bottom, dark)
+        for y in range(top, bottom + 1):
+            self.put(left, y, light)
+            self.put(right, y, dark)
+
+    def checkered_frame(self, left, top, right, bottom, colour):
+        """A dotted line around the rectangle, every other pixel set."""
+        for x in range(left, right + 1):
+            if x % 2 == 0:
+                self.put(x, top, colour)
+                self.put(x, bottom, colour)
+        for y in range(top, bottom + 1):
+            if y % 2 == 0:
+                self.put(left, y, colour)
+                self.put(right, y, colour)
+
+
+def write_xpm(path, name, canvas, palette):
+    """palette maps a one-character code to an XPM colour ("#RRGGBB" or "None")."""
+    lines = [
+        "/* XPM */",
+        f"static const char *{name}[] = {{",
+        f'"{canvas.width} {canvas.height} {len(palette)} 1",',
+    ]
+    lines += [f'"{code} c {colour}",' for code, colour in palette.items()]
+    rows = ['"' + "".join(row) + '"' for row in canvas.pixels]
+    lines += [row + "," for row in rows[:-1]] + [rows[-1], "};"]
+    path.write_text("\n".join(lines) + "\n")
+
+
+def draw_monitor():
+    # Six colours only: casing grey, white, dark grey, black, screen teal, lamp green.
+    grey, white, dark, black, teal, green = ".", "w", "d", "k", "t", "g"
+    c = Canvas(184, 169, grey)
+
+    # The casing, with its outer edges and a checkered line just inside them.
+    c.bevel(0, 0, 183, 141, white, dark)
+    c.checkered_frame(3, 3, 180, 138, dark)
+
+    # The screen recess (columns 14-169, rows 15-130), lit from above left.
+    c.bevel(14, 15, 169, 130, dark, white)
+    # The inner frame (columns 15-168, rows 16-129) around the screen area.
+    c.bevel(15, 16, 168, 129, black, dark)
+    c.fill(16, 17, 167, 128, teal)
+
+    # The base below the casing, carrying a push button and the power lamp.
+    c.fill(56, 142, 127, 157, grey)
+    c.bevel(56, 142, 127, 157, white, dark)
+    for x in range(57, 127):
+        c.put(x, 142, dark)  # the casing's shadow on the base
+    c.bevel(112, 148, 119, 151, white, black)
+    c.fill(105, 149, 106, 150, green)
+
+    # The foot plate.
+    c.bevel(36, 158, 147, 168, white, dark)
+    c.bevel(37, 159, 146, 167, white, dark)
+
+    palette = {
+        grey: "#BFBFBF",
+        white: "#FFFFFF",
+        dark: "#7F7F7F",
+        black: "#000000",
+        teal: "#80BFB0",
+        green: "#00FF00",
+    }
+    write_xpm(HERE / "monitor.xpm", "monitor_xpm", c, palette)
+
+
+def draw_icon():
+    clear, silver, white, grey, black, blue, cyan = " ", ".", "w", "d", "k", "b", "c"
+    c = Canvas(32, 32, clear)
+
+    # The monitor: casing, screen, a short cyan mark near the screen's corner.
+    c.fill(2, 2, 29, 23, silver)
+    c.bevel(2, 2, 29, 23, white, grey)
+    c.bevel(1, 1, 30, 24, white, black)
+    c.bevel(5, 5, 26, 19, grey, white)
+    c.fill(6, 6, 25, 18, blue)
+    c.fill(8, 8, 8, 11, cyan)
+    c.fill(23, 21, 24, 21, white)
+
+    # The stand.
+    c.fill(12, 25, 19, 27, silver)
+    c.bevel(12, 25, 19, 27, white, grey)
+    c.fill(7, 28, 24, 30, silver)
+    c.bevel(7, 28, 24, 30, white, black)
+
+    palette = {
+        clear: "None",
+        silver: "#C0C0C0",
+        white: "#FFFFFF",
+        grey: "#808080",
+        black: "#000000",
+        blue: "#0000A8",
+        cyan: "#00FFFF",
+    }
+    write_xpm(HERE / "icon.xpm", "icon_xpm", c, palette)
+
+
+if __name__ == "__main__":
+    draw_monitor()
+    draw_icon()
