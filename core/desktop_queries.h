@@ -15,7 +15,7 @@ enum class SystemMetric { ScreenWidth, ScreenHeight };
 // answer a window that has vanished with the defined empty values below
 // instead of failing.
 class DesktopQueries {
-public:
+  public:
     // Capacity of the text buffers, counting the terminating zero of the
     // original interface: texts hold at most kTextCapacity - 1 characters.
     static constexpr int kTextCapacity = 250;

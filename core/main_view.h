@@ -8,7 +8,7 @@ namespace quillmere {
 // What the logic shows: the tracker's five outputs and the window caption.
 // The main window implements it over its components.
 class MainView {
-public:
+  public:
     virtual ~MainView() = default;
 
     virtual void ShowCaptionLine(const std::string& text) = 0;

@@ -29,7 +29,8 @@ U128 Multiply(std::uint64_t a, std::uint64_t b) {
 }
 
 int BitWidth(const U128& value) {
-    return value.High != 0 ? 64 + std::bit_width(value.High) : std::bit_width(value.Low);
+    return value.High != 0 ? 64 + static_cast<int>(std::bit_width(value.High))
+                           : static_cast<int>(std::bit_width(value.Low));
 }
 
 // value >> shift for 0 < shift < 128.
@@ -164,11 +165,13 @@ std::int32_t ScaleTruncated(const ScaleFactor& factor, std::int64_t value) {
     if (exponent >= 0) {
         const bool tooLarge =
             exponent >= 32 || product.Significand > (std::uint64_t{1} << (32 - exponent));
-        magnitude = tooLarge ? kBeyondInt32 : static_cast<std::int64_t>(product.Significand << exponent);
+        magnitude =
+            tooLarge ? kBeyondInt32 : static_cast<std::int64_t>(product.Significand << exponent);
     } else if (exponent > -64) {
         const std::uint64_t shifted = product.Significand >> -exponent;
-        magnitude = shifted >= static_cast<std::uint64_t>(kBeyondInt32) ? kBeyondInt32
-                                                                          : static_cast<std::int64_t>(shifted);
+        magnitude = shifted >= static_cast<std::uint64_t>(kBeyondInt32)
+                        ? kBeyondInt32
+                        : static_cast<std::int64_t>(shifted);
     }
     const bool negative = factor.Negative != (value < 0);
     return SaturateToInt32(negative ? -magnitude : magnitude);

@@ -38,7 +38,7 @@ std::string BuildWindowCaption(DesktopQueries& desktop, std::int32_t targetWidth
 // Owns the choice of target: the default at creation, a preset per press,
 // and the main window's caption after each.
 class TargetResolution {
-public:
+  public:
     TargetResolution(Tracker& tracker, DesktopQueries& desktop, MainView& view)
         : tracker_(tracker), desktop_(desktop), view_(view) {}
 
@@ -49,7 +49,7 @@ public:
     // changes no target, but the caption is rebuilt all the same.
     void ChooseByTag(int tag);
 
-private:
+  private:
     void ShowCaption();
 
     Tracker& tracker_;

@@ -14,7 +14,7 @@ namespace quillmere {
 // window and every change to the display, happens only when the pointer has
 // arrived on a different window.
 class Tracker {
-public:
+  public:
     // The caption line is cut to this many characters, prefix included.
     static constexpr std::size_t kCaptionLineLimit = 255;
 
@@ -36,7 +36,7 @@ public:
     std::int32_t TargetW = 0;
     std::int32_t TargetH = 0;
 
-private:
+  private:
     DesktopQueries& desktop_;
     MainView& view_;
 };

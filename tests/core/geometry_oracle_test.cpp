@@ -29,8 +29,8 @@ long double OracleFactor(std::int32_t numerator, std::int32_t denominator) {
 }
 
 long double ValueOf(const ScaleFactor& factor) {
-    const long double magnitude = std::ldexp(static_cast<long double>(factor.Significand),
-                                             factor.Exponent);
+    const long double magnitude =
+        std::ldexp(static_cast<long double>(factor.Significand), factor.Exponent);
     return factor.Negative ? -magnitude : magnitude;
 }
 
@@ -42,8 +42,8 @@ std::int32_t OracleTruncated(long double factor, std::int64_t value) {
 }
 
 std::vector<std::int64_t> SampleCoordinates() {
-    std::vector<std::int64_t> values{0, 1, -1, 2, 3, -4, 7, 99, 100, 599, 600, 767, 768,
-                                     1023, 1024, 1279, 1280, 4095, 65535, -65536};
+    std::vector<std::int64_t> values{0,   1,   -1,  2,    3,    -4,   7,    99,   100,   599,
+                                     600, 767, 768, 1023, 1024, 1279, 1280, 4095, 65535, -65536};
     constexpr std::int64_t k24 = std::int64_t{1} << 24;
     for (std::int64_t delta = -3; delta <= 3; ++delta) {
         values.push_back(k24 + delta);

@@ -103,7 +103,7 @@ TEST(MiniatureGeometry, PlacesWindowsAsTheDesignedTableGives) {
 
 TEST(MiniatureGeometry, TruncatesTowardZeroOnBothSides) {
     const ScaleFactor f = MakeScaleFactor(154, 800);  // 0.1925 and a hair
-    EXPECT_EQ(ScaleTruncated(f, -10), -1);             // -1.925 gives -1, not -2
+    EXPECT_EQ(ScaleTruncated(f, -10), -1);            // -1.925 gives -1, not -2
     EXPECT_EQ(ScaleTruncated(f, 10), 1);
     EXPECT_EQ(ScaleTruncated(f, -800), -154);
     EXPECT_EQ(ScaleTruncated(MakeScaleFactor(-154, 800), 10), -1);

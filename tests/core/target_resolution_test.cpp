@@ -15,7 +15,7 @@ using testing::FakeDesktop;
 using testing::RecordingView;
 
 class TargetResolutionTest : public ::testing::Test {
-protected:
+  protected:
     FakeDesktop desktop;
     RecordingView view;
     Tracker tracker{desktop, view};
@@ -28,8 +28,8 @@ TEST_F(TargetResolutionTest, StartsAt800x600AndAsksWidthThenHeight) {
     EXPECT_EQ(tracker.TargetW, 800);
     EXPECT_EQ(tracker.TargetH, 600);
     EXPECT_EQ(view.WindowCaption, "Screen area 1024x768 To 800x600");
-    EXPECT_EQ(desktop.Calls, (std::vector<std::string>{"GetSystemMetrics(width)",
-                                                        "GetSystemMetrics(height)"}));
+    EXPECT_EQ(desktop.Calls,
+              (std::vector<std::string>{"GetSystemMetrics(width)", "GetSystemMetrics(height)"}));
 }
 
 TEST_F(TargetResolutionTest, EachTagChoosesItsRowAndOthersKeepTheTarget) {
@@ -37,8 +37,8 @@ TEST_F(TargetResolutionTest, EachTagChoosesItsRowAndOthersKeepTheTarget) {
         int Tag;
         std::int32_t Width, Height;
     } rows[] = {
-        {0, 640, 480},    {1, 800, 600},    {2, 1024, 768}, {3, 1152, 864},
-        {4, 1280, 1024},  {5, 1280, 1024},  {-1, 1280, 1024}, {100, 1280, 1024},
+        {0, 640, 480},   {1, 800, 600},   {2, 1024, 768},   {3, 1152, 864},
+        {4, 1280, 1024}, {5, 1280, 1024}, {-1, 1280, 1024}, {100, 1280, 1024},
     };
     target.ChooseDefault();
     for (const auto& row : rows) {
@@ -47,8 +47,8 @@ TEST_F(TargetResolutionTest, EachTagChoosesItsRowAndOthersKeepTheTarget) {
         target.ChooseByTag(row.Tag);
         EXPECT_EQ(tracker.TargetW, row.Width);
         EXPECT_EQ(tracker.TargetH, row.Height);
-        EXPECT_EQ(view.WindowCaption, "Screen area 1024x768 To " + std::to_string(row.Width) +
-                                          "x" + std::to_string(row.Height));
+        EXPECT_EQ(view.WindowCaption, "Screen area 1024x768 To " + std::to_string(row.Width) + "x" +
+                                          std::to_string(row.Height));
         EXPECT_EQ(view.Calls, std::vector<std::string>{"ShowWindowCaption"});
     }
 }

@@ -10,8 +10,8 @@ TEST(TextFormat, HandleIsUpperCaseHexPaddedToFourDigits) {
         HWND Handle;
         const char* Expected;
     } rows[] = {
-        {0x0, "0000"},       {0x1, "0001"},           {0x1A2, "01A2"},
-        {0xA2C4, "A2C4"},    {0x2003E, "2003E"},      {0xFFFFFFFF, "FFFFFFFF"},
+        {0x0, "0000"},        {0x1, "0001"},      {0x1A2, "01A2"},
+        {0xA2C4, "A2C4"},     {0x2003E, "2003E"}, {0xFFFFFFFF, "FFFFFFFF"},
         {0xabcdef, "ABCDEF"},
     };
     for (const auto& row : rows) {

@@ -18,7 +18,7 @@ using testing::RecordingView;
 constexpr ReferenceRect kReference{95, 18, 154, 114};
 
 class TrackerTest : public ::testing::Test {
-protected:
+  protected:
     TrackerTest() { tracker.SetTarget(800, 600); }
 
     void MovePointer(std::int32_t x, std::int32_t y) {

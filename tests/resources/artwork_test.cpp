@@ -1,8 +1,8 @@
 #include <set>
 
+#include <gtest/gtest.h>
 #include <QColor>
 #include <QImage>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -12,7 +12,7 @@ namespace quillmere::testing {
 // A desktop held in memory: a pointer, a stack of windows (the last one on
 // top) and a log of every question asked, in order.
 class FakeDesktop : public DesktopQueries {
-public:
+  public:
     struct Window {
         HWND Handle = 0;
         TRect Rect;
@@ -75,7 +75,7 @@ public:
         return width ? ScreenWidth : ScreenHeight;
     }
 
-private:
+  private:
     const Window* Find(HWND handle) const {
         for (const Window& w : Windows) {
             if (w.Handle == handle) {

@@ -10,7 +10,7 @@ namespace quillmere::testing {
 
 // Keeps what was last shown by each operation and how many operations ran.
 class RecordingView : public MainView {
-public:
+  public:
     std::string CaptionLine;
     std::string TitleStrip;
     std::string ClassLine;
