@@ -1,1 +1,10 @@
-# Filled in by the work on this folder.
+# The X11 binding talks to the X server through XCB on a connection of its
+# own, so that it needs no GUI toolkit and can be tested alone.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QUILLMERE_XCB REQUIRED IMPORTED_TARGET xcb xcb-randr)
+
+add_library(quillmere_desktop STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/x11_desktop.cpp
+)
+target_include_directories(quillmere_desktop PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(quillmere_desktop PUBLIC quillmere_core PRIVATE PkgConfig::QUILLMERE_XCB)
