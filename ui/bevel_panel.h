@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QString>
+#include <QWidget>
+
+namespace quillmere::ui {
+
+// A filled panel with a one-pixel bevel, optionally inside a two-pixel
+// sunken edge, and an optional one-line caption.
+class BevelPanel : public QWidget {
+  public:
+    enum class Edge { None, Sunken };
+    enum class Bevel { Raised, Lowered };
+
+    BevelPanel(QWidget* parent, Edge edge, Bevel bevel, QPalette::ColorRole fill);
+
+    // Where children go. With a sunken edge it is an area inside the edge,
+    // drawn on this panel's surface, so that children can never paint over
+    // the edge; otherwise the panel itself.
+    QWidget* ClientArea() const { return client_; }
+
+    // Moves and sizes the panel and lays out its client area at once, also
+    // while the panel is hidden and Qt holds back its resize events.
+    void SetBounds(const QRect& bounds);
+
+    const QString& Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+
+    // The caption's colour; the panel's font is the caption's font.
+    void SetCaptionColor(const QColor& color);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    static constexpr int kEdgeWidth = 2;
+
+    Edge edge_;
+    Bevel bevel_;
+    QPalette::ColorRole fill_;
+    QWidget* client_ = this;
+    QString caption_;
+    QColor captionColor_;
+};
+
+}  // namespace quillmere::ui

@@ -1,0 +1,188 @@
+#include "ui/main_form.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QScreen>
+
+#include "ui/top_stack.h"
+
+namespace quillmere::ui {
+
+namespace {
+
+constexpr int kClientWidth = 275;
+constexpr int kClientHeight = 228;
+constexpr int kTimerInterval = 50;
+constexpr int kTitleStripHeight = 15;
+constexpr int kBevelWidth = 1;
+
+QFont PixelFont(const char* family, int pixelHeight) {
+    QFont font(QString::fromLatin1(family));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+// X11 coordinates are 16-bit and QRect overflows near the int limits, while
+// the tracker may ask for anything up to them. Clamping each edge to a range
+// far wider than the window keeps exactly the part that can be seen.
+constexpr std::int64_t kEdgeLimit = 16384;
+
+std::int32_t ClampEdge(std::int64_t edge) {
+    return static_cast<std::int32_t>(std::clamp(edge, -kEdgeLimit, kEdgeLimit));
+}
+
+}  // namespace
+
+TForm1::TForm1(DesktopQueries& desktop)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      tracker_(desktop, *this),
+      targetResolution_(tracker_, desktop, *this) {
+    setFixedSize(kClientWidth, kClientHeight);
+    setFont(PixelFont("MS Sans Serif", 11));
+    setWindowIcon(QIcon(QStringLiteral(":/quillmere/icon.xpm")));
+    CreateComponents();
+    CentreOnPrimaryScreen();
+    FormCreate();
+}
+
+void TForm1::CreateComponents() {
+    // Otherwise the first native child would make all its siblings native
+    // too, and the pointer would find windows where there should be none.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(80, 2, 184, 169);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/quillmere/monitor.xpm")));
+    Image1->setScaledContents(false);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    ImRef = new QWidget(this);
+    ImRef->setGeometry(95, 18, 154, 114);
+    ImRef->setVisible(false);
+
+    SpeedButton** buttons[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4,
+                               &SpeedButton5};
+    constexpr int kButtonTops[] = {4, 35, 67, 98, 129};
+    for (const ResolutionPreset& preset : kResolutionPresets) {
+        auto* button = new SpeedButton(this, QString::fromLatin1(preset.Caption), preset.Tag);
+        button->setGeometry(5, kButtonTops[preset.Tag], 65, 23);
+        speedButtons_.Add(button);
+        *buttons[preset.Tag] = button;
+    }
+    SpeedButton2->setChecked(true);
+    connect(&speedButtons_, &SpeedButtonGroup::Pressed, this,
+            [this](SpeedButton* sender) { SpeedButton1Click(sender); });
+
+    Panel1 =
+        new BevelPanel(this, BevelPanel::Edge::Sunken, BevelPanel::Bevel::Raised, QPalette::Window);
+    Panel1->SetBounds({0, 179, 275, 49});
+    Panel1->setAttribute(Qt::WA_NativeWindow);
+
+    const QFont labelFont = PixelFont("Arial", 11);
+    AcceleratorLabel** labels[] = {&LWin, &LSize, &LName};
+    for (AcceleratorLabel** label : labels) {
+        *label = new AcceleratorLabel(Panel1->ClientArea());
+        (*label)->setFont(labelFont);
+        QPalette palette = (*label)->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        (*label)->setPalette(palette);
+    }
+    StackLabels();
+
+    // Created after Panel1, so that its window lies above the panel's.
+    PWin = new BevelPanel(this, BevelPanel::Edge::None, BevelPanel::Bevel::Raised, QPalette::Base);
+    PWin->setAttribute(Qt::WA_NativeWindow);
+    P3 = new BevelPanel(PWin, BevelPanel::Edge::None, BevelPanel::Bevel::Lowered,
+                        QPalette::Highlight);
+    P3->setAttribute(Qt::WA_NativeWindow);
+    P3->setFont(PixelFont("Arial", 8));
+    P3->SetCaptionColor(Qt::white);
+    P3->resize(0, kTitleStripHeight);
+    P3->SetCaption(QStringLiteral("SS"));
+    PlaceMiniature(171, 43, 72, 44);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kTimerInterval);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+}
+
+void TForm1::FormCreate() {
+    targetResolution_.ChooseDefault();
+}
+
+void TForm1::SpeedButton1Click(SpeedButton* sender) {
+    targetResolution_.ChooseByTag(sender->Tag);
+}
+
+void TForm1::Timer1Timer() {
+    tracker_.Tick(ReferenceBounds());
+}
+
+ReferenceRect TForm1::ReferenceBounds() const {
+    const QRect bounds = ImRef->geometry();
+    return {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
+}
+
+void TForm1::ShowCaptionLine(const std::string& text) {
+    LWin->SetCaption(QString::fromStdString(text));
+    StackLabels();
+}
+
+void TForm1::ShowTitleStrip(const std::string& text) {
+    P3->SetCaption(QString::fromStdString(text));
+}
+
+void TForm1::ShowClassLine(const std::string& text) {
+    LName->SetCaption(QString::fromStdString(text));
+    StackLabels();
+}
+
+void TForm1::ShowSizeLine(const std::string& text) {
+    LSize->SetCaption(QString::fromStdString(text));
+    StackLabels();
+}
+
+void TForm1::PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t width,
+                            std::int32_t height) {
+    const std::int32_t x1 = ClampEdge(left);
+    const std::int32_t y1 = ClampEdge(top);
+    const std::int32_t x2 = ClampEdge(std::int64_t{left} + width);
+    const std::int32_t y2 = ClampEdge(std::int64_t{top} + height);
+    PWin->SetBounds({x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)});
+    StackTitleStrip();
+}
+
+void TForm1::ShowWindowCaption(const std::string& text) {
+    setWindowTitle(QString::fromStdString(text));
+}
+
+void TForm1::StackLabels() {
+    // By position, not by creation order.
+    StackFromTop({LWin, LName, LSize}, kBevelWidth);
+}
+
+void TForm1::StackTitleStrip() {
+    StackFromTop({P3}, kBevelWidth);
+}
+
+void TForm1::CentreOnPrimaryScreen() {
+    // The frame is not known before the window manager has taken the window,
+    // so it is the client area that is centred.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect client(QPoint(0, 0), size());
+    setGeometry(client.translated(screen->geometry().center() - client.center()));
+}
+
+}  // namespace quillmere::ui

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/desktop_queries.h"
+#include "core/main_view.h"
+#include "core/miniature_geometry.h"
+#include "core/target_resolution.h"
+#include "core/tracker.h"
+#include "ui/accelerator_label.h"
+#include "ui/bevel_panel.h"
+#include "ui/speed_button.h"
+
+namespace quillmere::ui {
+
+// The one window. Its components are public fields, named as in the layout;
+// the form owns them through Qt's parent links, and it holds the tracker.
+class TForm1 : public QWidget, public MainView {
+  public:
+    explicit TForm1(DesktopQueries& desktop);
+
+    QLabel* Image1 = nullptr;
+    QWidget* ImRef = nullptr;
+    SpeedButton* SpeedButton1 = nullptr;
+    SpeedButton* SpeedButton2 = nullptr;
+    SpeedButton* SpeedButton3 = nullptr;
+    SpeedButton* SpeedButton4 = nullptr;
+    SpeedButton* SpeedButton5 = nullptr;
+    BevelPanel* Panel1 = nullptr;
+    AcceleratorLabel* LWin = nullptr;
+    AcceleratorLabel* LSize = nullptr;
+    AcceleratorLabel* LName = nullptr;
+    BevelPanel* PWin = nullptr;
+    BevelPanel* P3 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    void FormCreate();
+    void SpeedButton1Click(SpeedButton* sender);
+    void Timer1Timer();
+
+    // The pictured screen in client pixels: ImRef's bounds as they are now.
+    ReferenceRect ReferenceBounds() const;
+
+    const Tracker& TrackerState() const { return tracker_; }
+
+    void ShowCaptionLine(const std::string& text) override;
+    void ShowTitleStrip(const std::string& text) override;
+    void ShowClassLine(const std::string& text) override;
+    void ShowSizeLine(const std::string& text) override;
+    void PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t width,
+                        std::int32_t height) override;
+    void ShowWindowCaption(const std::string& text) override;
+
+  private:
+    void CreateComponents();
+    void StackLabels();
+    void StackTitleStrip();
+    void CentreOnPrimaryScreen();
+
+    Tracker tracker_;
+    TargetResolution targetResolution_;
+    SpeedButtonGroup speedButtons_;
+};
+
+}  // namespace quillmere::ui
