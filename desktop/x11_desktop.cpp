@@ -1,244 +1,378 @@
-#include <xcb/randr.h>
-#include <xcb/xcb.h>
+#include "desktop/x11_desktop.h"
 
+#include <xcb/randr.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <string>
+#include <utility>
+#include <vector>
 
-#include "core/text_format.h"
 #include "desktop/platform_desktop.h"
+#include "desktop/x11_text.h"
 
 namespace quillmere {
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using x11::Reply;
 
-template <class R, class Cookie>
-Reply<R> Await(xcb_connection_t* c, R* (*fetch)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
-               Cookie cookie) {
-    xcb_generic_error_t* error = nullptr;
-    Reply<R> reply(fetch(c, cookie, &error));
-    std::free(error);
-    if (!reply && xcb_connection_has_error(c)) {
-        std::fputs("quillmere: X11: the connection to the X server was lost\n", stderr);
-        std::_Exit(EXIT_FAILURE);
-    }
-    return reply;
+// Enough 32-bit units of a property for the longest text the callers take:
+// no character needs more than four bytes.
+constexpr std::uint32_t kTextUnits = DesktopQueries::kTextCapacity;
+// WM_CLASS is read whole up to this size, as the class follows the instance
+// name, which may be long.
+constexpr std::uint32_t kClassUnits = 16384 + kTextUnits;
+// A walk deeper than this is not asked about again with the pointer.
+constexpr std::size_t kRepeatedPathLimit = 16;
+// Frame extents past this are nonsense written by some other program.
+constexpr std::uint32_t kExtentLimit = 4096;
+
+TRect OwnRect(const xcb_get_geometry_reply_t& geometry,
+              const xcb_translate_coordinates_reply_t& inside) {
+    const int border = geometry.border_width;
+    return {inside.dst_x - border, inside.dst_y - border, inside.dst_x + geometry.width + border,
+            inside.dst_y + geometry.height + border};
 }
 
-class SimpleX11Desktop : public DesktopQueries {
-  public:
-    explicit SimpleX11Desktop(xcb_connection_t* c, xcb_window_t root) : c_(c), root_(root) {
-        wmState_ = Intern("WM_STATE");
-        netWmName_ = Intern("_NET_WM_NAME");
-        utf8_ = Intern("UTF8_STRING");
-    }
-    ~SimpleX11Desktop() override { xcb_disconnect(c_); }
+// A top-level window's x and y are those of its border's outer corner.
+TRect TopLevelRect(const xcb_get_geometry_reply_t& geometry) {
+    const int border = geometry.border_width;
+    return {geometry.x, geometry.y, geometry.x + geometry.width + 2 * border,
+            geometry.y + geometry.height + 2 * border};
+}
 
-    TPoint GetCursorPos() override {
-        auto r = Await(c_, xcb_query_pointer_reply, xcb_query_pointer(c_, root_));
-        if (!r || !r->same_screen) {
-            return {};
-        }
-        return {r->root_x, r->root_y};
+TRect Widen(TRect rect, const xcb_get_property_reply_t* extents) {
+    if (extents == nullptr || extents->type != XCB_ATOM_CARDINAL || extents->format != 32 ||
+        xcb_get_property_value_length(extents) < 16) {
+        return rect;
     }
+    const auto* value = static_cast<const std::uint32_t*>(xcb_get_property_value(extents));
+    const auto extent = [value](int i) {
+        return static_cast<std::int32_t>(std::min(value[i], kExtentLimit));
+    };
+    // Left, right, top, bottom.
+    return {rect.Left - extent(0), rect.Top - extent(2), rect.Right + extent(1),
+            rect.Bottom + extent(3)};
+}
 
-    HWND WindowFromPoint(TPoint p) override {
-        xcb_window_t w = root_;
-        for (;;) {
-            auto r = Await(c_, xcb_translate_coordinates_reply,
-                           xcb_translate_coordinates(c_, root_, w, p.X, p.Y));
-            if (!r || r->child == XCB_WINDOW_NONE) {
-                break;
-            }
-            xcb_window_t child = r->child;
-            if (w == root_) {
-                xcb_window_t client = FindClient(child, 4);
-                if (client != XCB_WINDOW_NONE && client != child) {
-                    // Decorations answer for the client they frame.
-                    auto inner = Await(c_, xcb_translate_coordinates_reply,
-                                       xcb_translate_coordinates(c_, root_, client, p.X, p.Y));
-                    (void)inner;
-                    if (!IsAncestorUnderPoint(child, client, p)) {
-                        return client;
-                    }
-                }
-            }
-            w = child;
-        }
-        return w;
-    }
+bool HasProperty(const xcb_get_property_reply_t* reply) {
+    return reply != nullptr && reply->type != XCB_ATOM_NONE;
+}
 
-    TRect GetWindowRect(HWND window) override {
-        xcb_window_t w = window;
-        if (w != root_) {
-            xcb_window_t top = TopLevel(w);
-            if (top != XCB_WINDOW_NONE && top != w && FindClient(top, 4) == w) {
-                w = top;
-            }
-        }
-        auto g = Await(c_, xcb_get_geometry_reply, xcb_get_geometry(c_, w));
-        auto t = Await(c_, xcb_translate_coordinates_reply,
-                       xcb_translate_coordinates(c_, w, root_, 0, 0));
-        if (!g || !t) {
-            return {};
-        }
-        const int b = g->border_width;
-        return {t->dst_x - b, t->dst_y - b, t->dst_x + g->width + b, t->dst_y + g->height + b};
-    }
+std::string_view Bytes(const xcb_get_property_reply_t& reply) {
+    return {static_cast<const char*>(xcb_get_property_value(&reply)),
+            static_cast<std::size_t>(xcb_get_property_value_length(&reply))};
+}
 
-    std::string GetWindowTextA(HWND window, int capacity) override {
-        if (capacity <= 1) {
-            return {};
-        }
-        std::string name = Property(window, netWmName_);
-        if (name.empty()) {
-            name = Property(window, XCB_ATOM_WM_NAME);
-        }
-        return Utf8Prefix(name, static_cast<std::size_t>(capacity - 1));
-    }
-
-    std::string GetClassNameA(HWND window, int capacity) override {
-        if (capacity <= 1) {
-            return {};
-        }
-        std::string value = Property(window, XCB_ATOM_WM_CLASS);
-        const std::size_t nul = value.find('\0');
-        if (nul == std::string::npos) {
-            return {};
-        }
-        std::string cls = value.substr(nul + 1);
-        cls = cls.substr(0, cls.find('\0'));
-        return Utf8Prefix(cls, static_cast<std::size_t>(capacity - 1));
-    }
-
-    int GetSystemMetrics(SystemMetric metric) override {
-        auto g = Await(c_, xcb_get_geometry_reply, xcb_get_geometry(c_, root_));
-        if (!g) {
-            return 0;
-        }
-        return metric == SystemMetric::ScreenWidth ? g->width : g->height;
-    }
-
-  private:
-    xcb_atom_t Intern(const char* name) {
-        auto r = Await(c_, xcb_intern_atom_reply,
-                       xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
-        return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
-
-    bool HasWmState(xcb_window_t w) {
-        auto r = Await(c_, xcb_get_property_reply,
-                       xcb_get_property(c_, 0, w, wmState_, XCB_ATOM_ANY, 0, 0));
-        return r && r->type != XCB_ATOM_NONE;
-    }
-
-    xcb_window_t FindClient(xcb_window_t w, int depth) {
-        if (HasWmState(w)) {
-            return w;
-        }
-        if (depth == 0) {
-            return XCB_WINDOW_NONE;
-        }
-        auto tree = Await(c_, xcb_query_tree_reply, xcb_query_tree(c_, w));
-        if (!tree) {
-            return XCB_WINDOW_NONE;
-        }
-        const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-            xcb_window_t found = FindClient(children[i], depth - 1);
-            if (found != XCB_WINDOW_NONE) {
-                return found;
-            }
-        }
-        return XCB_WINDOW_NONE;
-    }
-
-    bool IsAncestorUnderPoint(xcb_window_t frame, xcb_window_t client, TPoint p) {
-        xcb_window_t w = frame;
-        while (w != client) {
-            auto r = Await(c_, xcb_translate_coordinates_reply,
-                           xcb_translate_coordinates(c_, root_, w, p.X, p.Y));
-            if (!r || r->child == XCB_WINDOW_NONE) {
-                return false;
-            }
-            w = r->child;
-            if (w != client && FindClient(w, 4) != client) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    xcb_window_t TopLevel(xcb_window_t w) {
-        for (;;) {
-            auto r = Await(c_, xcb_query_tree_reply, xcb_query_tree(c_, w));
-            if (!r) {
-                return XCB_WINDOW_NONE;
-            }
-            if (r->parent == root_ || r->parent == XCB_WINDOW_NONE) {
-                return w;
-            }
-            w = r->parent;
-        }
-    }
-
-    std::string Property(xcb_window_t w, xcb_atom_t atom) {
-        auto r = Await(c_, xcb_get_property_reply,
-                       xcb_get_property(c_, 0, w, atom, XCB_ATOM_ANY, 0, 1000));
-        if (!r || r->format != 8) {
-            return {};
-        }
-        std::string bytes(static_cast<const char*>(xcb_get_property_value(r.get())),
-                          static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
-        if (atom == XCB_ATOM_WM_CLASS) {
-            return bytes;
-        }
-        bytes = bytes.substr(0, bytes.find('\0'));
-        if (r->type == XCB_ATOM_STRING) {
-            std::string utf8;
-            for (unsigned char ch : bytes) {
-                if (ch < 0x80) {
-                    utf8 += static_cast<char>(ch);
-                } else {
-                    utf8 += static_cast<char>(0xC0 | (ch >> 6));
-                    utf8 += static_cast<char>(0x80 | (ch & 0x3F));
-                }
-            }
-            return utf8;
-        }
-        return bytes;
-    }
-
-    xcb_connection_t* c_;
-    xcb_window_t root_;
-    xcb_atom_t wmState_ = XCB_ATOM_NONE;
-    xcb_atom_t netWmName_ = XCB_ATOM_NONE;
-    xcb_atom_t utf8_ = XCB_ATOM_NONE;
-};
+[[noreturn]] void ReportLostConnection(const std::string& message) {
+    std::fprintf(stderr, "quillmere: %s\n", message.c_str());
+    std::fflush(stderr);
+    // The toolkit's connection to the same server is as dead: leave at once
+    // rather than run destructors that might wait on it.
+    std::_Exit(EXIT_FAILURE);
+}
 
 }  // namespace
 
+X11Desktop::X11Desktop(const std::string& displayName, x11::ConnectionLostHandler onConnectionLost)
+    : connection_(displayName, std::move(onConnectionLost)),
+      tree_(connection_, [this] { DrainEvents(); }) {
+    listMonitors_ = x11::ServerListsMonitors(connection_);
+    SelectEvents(listMonitors_);
+}
+
+X11Desktop::~X11Desktop() {
+    DropPrepared();
+}
+
+TPoint X11Desktop::GetCursorPos() {
+    DropPrepared();
+    DrainEvents();
+    const TPoint origin = Layout().Primary.Origin;
+    xcb_connection_t* raw = connection_.Raw();
+    const xcb_window_t root = connection_.Root();
+
+    // While the pointer rests, the walk of the last poll is asked again in
+    // the same round trip, so WindowFromPoint usually needs no other.
+    auto pointer = connection_.Send(xcb_query_pointer(raw, root));
+    std::vector<std::pair<xcb_window_t, xcb_query_pointer_cookie_t>> again;
+    for (xcb_window_t window : tree_.LastPath()) {
+        if (again.size() == kRepeatedPathLimit) {
+            break;
+        }
+        again.emplace_back(window, connection_.Send(xcb_query_pointer(raw, window)));
+    }
+
+    auto reply = connection_.Await(pointer, xcb_query_pointer_reply);
+    PointerSnapshot snapshot;
+    if (reply && reply->same_screen != 0) {
+        snapshot.OnThisScreen = true;
+        snapshot.Point = x11::RootToDesktop(reply->root_x, reply->root_y, origin);
+        snapshot.Children[root] = reply->child;
+    }
+    for (const auto& [window, cookie] : again) {
+        auto answer = connection_.Await(cookie, xcb_query_pointer_reply);
+        // Only answers given for the very same pointer position fit together.
+        if (snapshot.OnThisScreen && answer && answer->same_screen != 0 &&
+            answer->root_x == reply->root_x && answer->root_y == reply->root_y) {
+            snapshot.Children[window] = answer->child;
+        }
+    }
+    if (!reply) {
+        return {};
+    }
+    const TPoint point = snapshot.Point;
+    snapshot_ = std::move(snapshot);
+    return point;
+}
+
+HWND X11Desktop::WindowFromPoint(TPoint point) {
+    std::optional<PointerSnapshot> snapshot = std::exchange(snapshot_, std::nullopt);
+    DropPrepared();
+    static const x11::KnownChildren kNothingKnown;
+    const x11::KnownChildren* known = &kNothingKnown;
+    if (snapshot && snapshot->Point == point) {
+        if (!snapshot->OnThisScreen) {
+            return 0;
+        }
+        known = &snapshot->Children;
+    }
+    const x11::ScreenLayout& layout = Layout();
+    const TPoint root = x11::DesktopToRoot(point, layout.Primary.Origin);
+    if (root.X < 0 || root.Y < 0 || root.X >= layout.ScreenWidth || root.Y >= layout.ScreenHeight) {
+        return 0;
+    }
+    return tree_.WindowAt(static_cast<std::int16_t>(root.X), static_cast<std::int16_t>(root.Y),
+                          *known);
+}
+
+TRect X11Desktop::GetWindowRect(HWND window) {
+    DropPrepared();
+    DrainEvents();
+    if (window == 0) {
+        return {};
+    }
+    // One batch for the rectangle, the text and the class: the tracker asks
+    // for all three at once when it accepts a window.
+    xcb_connection_t* raw = connection_.Raw();
+    pending_.Window = window;
+    SendTextRequests(pending_, kTextUnits);
+    pending_.WmClass = connection_.Send(
+        xcb_get_property(raw, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_ANY, 0, kClassUnits));
+
+    const xcb_window_t root = connection_.Root();
+    if (window == root) {
+        const x11::ScreenLayout& layout = Layout();
+        return x11::RootToDesktop({0, 0, layout.ScreenWidth, layout.ScreenHeight},
+                                  layout.Primary.Origin);
+    }
+    const x11::Outline outline = tree_.OutlineOf(window);
+    const bool unknown = outline.Kind == x11::OutlineKind::Unknown;
+    const auto geometry = connection_.Send(xcb_get_geometry(raw, window));
+    const auto inside = connection_.Send(xcb_translate_coordinates(raw, window, root, 0, 0));
+    std::optional<xcb_get_geometry_cookie_t> frame;
+    if (outline.Kind == x11::OutlineKind::Frame) {
+        frame = connection_.Send(xcb_get_geometry(raw, outline.Frame));
+    }
+    std::optional<xcb_get_property_cookie_t> extents;
+    if (outline.Kind == x11::OutlineKind::FrameExtents || unknown) {
+        extents = connection_.Send(xcb_get_property(
+            raw, 0, window, connection_.KnownAtoms().NetFrameExtents, XCB_ATOM_CARDINAL, 0, 4));
+    }
+    std::optional<xcb_get_property_cookie_t> state;
+    std::optional<xcb_query_tree_cookie_t> tree;
+    if (unknown) {
+        state = connection_.Send(
+            xcb_get_property(raw, 0, window, connection_.KnownAtoms().WmState, XCB_ATOM_ANY, 0, 0));
+        tree = connection_.Send(xcb_query_tree(raw, window));
+    }
+    auto ownGeometry = connection_.Await(geometry, xcb_get_geometry_reply);
+    auto ownInside = connection_.Await(inside, xcb_translate_coordinates_reply);
+    auto frameGeometry = frame ? connection_.Await(*frame, xcb_get_geometry_reply) : nullptr;
+    auto frameExtents = extents ? connection_.Await(*extents, xcb_get_property_reply) : nullptr;
+    auto managed = state ? connection_.Await(*state, xcb_get_property_reply) : nullptr;
+    auto parents = tree ? connection_.Await(*tree, xcb_query_tree_reply) : nullptr;
+    if (!ownGeometry || !ownInside) {
+        return {};  // The window is gone; its text and class will be empty too.
+    }
+
+    TRect outer = OwnRect(*ownGeometry, *ownInside);
+    if (frameGeometry) {
+        outer = TopLevelRect(*frameGeometry);
+    } else if (outline.Kind == x11::OutlineKind::FrameExtents) {
+        outer = Widen(outer, frameExtents.get());
+    } else if (unknown && HasProperty(managed.get()) && parents) {
+        // A client not met by WindowFromPoint: its frame, if any, is the
+        // top-level window above it.
+        if (parents->parent == root) {
+            outer = Widen(outer, frameExtents.get());
+        } else if (auto top = TopLevelGeometry(parents->parent)) {
+            outer = TopLevelRect(*top);
+        }
+    }
+    return x11::RootToDesktop(outer, Layout().Primary.Origin);
+}
+
+std::string X11Desktop::GetWindowTextA(HWND window, int capacity) {
+    snapshot_.reset();
+    if (pending_.Window != window || !pending_.NetWmName ||
+        capacity > static_cast<int>(kTextUnits)) {
+        DropPrepared();
+        if (window == 0 || capacity <= 1) {
+            return {};
+        }
+        pending_.Window = window;
+        SendTextRequests(pending_, static_cast<std::uint32_t>(capacity));
+    }
+    DrainEvents();
+    std::string text = TakeText(pending_, static_cast<std::size_t>(std::max(capacity - 1, 0)));
+    return text;
+}
+
+std::string X11Desktop::GetClassNameA(HWND window, int capacity) {
+    snapshot_.reset();
+    if (pending_.Window != window || !pending_.WmClass || capacity > static_cast<int>(kTextUnits)) {
+        DropPrepared();
+        if (window == 0 || capacity <= 1) {
+            return {};
+        }
+        pending_.Window = window;
+        pending_.WmClass = connection_.Send(
+            xcb_get_property(connection_.Raw(), 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_ANY, 0,
+                             kClassUnits + static_cast<std::uint32_t>(capacity)));
+    }
+    DrainEvents();
+    return TakeClass(pending_, static_cast<std::size_t>(std::max(capacity - 1, 0)));
+}
+
+int X11Desktop::GetSystemMetrics(SystemMetric metric) {
+    DropPrepared();
+    DrainEvents();
+    layout_.reset();  // asked anew at each call
+    const x11::ScreenLayout& layout = Layout();
+    return metric == SystemMetric::ScreenWidth ? layout.Primary.Width : layout.Primary.Height;
+}
+
+void X11Desktop::SelectEvents(bool listMonitors) {
+    xcb_connection_t* raw = connection_.Raw();
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    const auto selected =
+        xcb_change_window_attributes_checked(raw, connection_.Root(), XCB_CW_EVENT_MASK, &mask);
+    if (listMonitors) {
+        randrFirstEvent_ = xcb_get_extension_data(raw, &xcb_randr_id)->first_event;
+        xcb_randr_select_input(raw, connection_.Root(),
+                               XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE |
+                                   XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
+                                   XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+    }
+    // Nothing but an exclusive selection can be refused, and none is made.
+    std::free(xcb_request_check(raw, selected));
+}
+
+void X11Desktop::DrainEvents() {
+    while (x11::Event event = connection_.PollEvent()) {
+        Observe(*event);
+    }
+}
+
+void X11Desktop::Observe(const xcb_generic_event_t& event) {
+    tree_.Observe(event);
+    const std::uint8_t type = event.response_type & 0x7F;
+    const bool rootResized =
+        type == XCB_CONFIGURE_NOTIFY &&
+        reinterpret_cast<const xcb_configure_notify_event_t&>(event).window == connection_.Root();
+    const bool monitorsChanged =
+        randrFirstEvent_ != 0 && (type == randrFirstEvent_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
+                                  type == randrFirstEvent_ + XCB_RANDR_NOTIFY);
+    // Defining a monitor by hand only shows as a configure event on the root.
+    if (rootResized || monitorsChanged) {
+        layout_.reset();
+    }
+}
+
+void X11Desktop::DropPrepared() {
+    snapshot_.reset();
+    for (auto* cookie : {&pending_.NetWmName, &pending_.WmName, &pending_.WmClass}) {
+        if (*cookie) {
+            connection_.Discard(**cookie);
+        }
+    }
+    pending_ = {};
+}
+
+const x11::ScreenLayout& X11Desktop::Layout() {
+    if (!layout_) {
+        x11::PrimaryAreaQuery query(connection_, listMonitors_);
+        layout_ = query.Collect();
+    }
+    static const x11::ScreenLayout kNoScreen;
+    return layout_ ? *layout_ : kNoScreen;
+}
+
+void X11Desktop::SendTextRequests(PendingRead& read, std::uint32_t units) {
+    xcb_connection_t* raw = connection_.Raw();
+    read.NetWmName = connection_.Send(xcb_get_property(
+        raw, 0, read.Window, connection_.KnownAtoms().NetWmName, XCB_ATOM_ANY, 0, units));
+    read.WmName = connection_.Send(
+        xcb_get_property(raw, 0, read.Window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, units));
+}
+
+std::string X11Desktop::TakeText(PendingRead& read, std::size_t maxCharacters) {
+    auto netWmName =
+        connection_.Await(*std::exchange(read.NetWmName, std::nullopt), xcb_get_property_reply);
+    auto wmName =
+        connection_.Await(*std::exchange(read.WmName, std::nullopt), xcb_get_property_reply);
+    const x11::Atoms& atoms = connection_.KnownAtoms();
+    // _NET_WM_NAME counts only when it is what the standard says it is.
+    if (netWmName && netWmName->type == atoms.Utf8String && netWmName->format == 8) {
+        return x11::DecodeText(Bytes(*netWmName), x11::TextEncoding::Utf8, maxCharacters);
+    }
+    if (!wmName || wmName->format != 8) {
+        return {};
+    }
+    return x11::DecodeText(Bytes(*wmName), EncodingOf(wmName->type), maxCharacters);
+}
+
+std::string X11Desktop::TakeClass(PendingRead& read, std::size_t maxCharacters) {
+    auto wmClass =
+        connection_.Await(*std::exchange(read.WmClass, std::nullopt), xcb_get_property_reply);
+    if (!wmClass || wmClass->format != 8) {
+        return {};
+    }
+    return x11::DecodeText(x11::WmClassOf(Bytes(*wmClass)), EncodingOf(wmClass->type),
+                           maxCharacters);
+}
+
+x11::TextEncoding X11Desktop::EncodingOf(xcb_atom_t type) const {
+    if (type == XCB_ATOM_STRING) {
+        return x11::TextEncoding::Latin1;
+    }
+    if (type == connection_.KnownAtoms().CompoundText) {
+        return x11::TextEncoding::CompoundText;
+    }
+    // UTF8_STRING, and any other type, whose bytes are most likely UTF-8.
+    return x11::TextEncoding::Utf8;
+}
+
+Reply<xcb_get_geometry_reply_t> X11Desktop::TopLevelGeometry(xcb_window_t window) {
+    const xcb_window_t root = connection_.Root();
+    for (int depth = 0; depth < 16; ++depth) {
+        auto tree = connection_.Await(connection_.Send(xcb_query_tree(connection_.Raw(), window)),
+                                      xcb_query_tree_reply);
+        if (!tree) {
+            return nullptr;
+        }
+        if (tree->parent == root) {
+            return connection_.Await(connection_.Send(xcb_get_geometry(connection_.Raw(), window)),
+                                     xcb_get_geometry_reply);
+        }
+        window = tree->parent;
+    }
+    return nullptr;
+}
+
 std::unique_ptr<DesktopQueries> OpenPlatformDesktop() {
-    int screenNumber = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        const char* display = std::getenv("DISPLAY");
-        throw DesktopUnavailable(std::string("X11: cannot open display \"") +
-                                 (display ? display : "") + "\"");
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber && it.rem > 0; ++i) {
-        xcb_screen_next(&it);
-    }
-    return std::make_unique<SimpleX11Desktop>(c, it.data->root);
+    return std::make_unique<X11Desktop>(std::string(), ReportLostConnection);
 }
 
 }  // namespace quillmere

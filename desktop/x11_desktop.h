@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/desktop_queries.h"
+#include "desktop/x11_connection.h"
+#include "desktop/x11_monitors.h"
+#include "desktop/x11_text.h"
+#include "desktop/x11_window_tree.h"
+
+namespace quillmere {
+
+// The six questions answered by an X server, over a connection of the
+// binding's own. Only queries are sent; the one thing the binding sets is its
+// own selection of events on the root window, which tells it when frames go
+// away and when the monitors change.
+class X11Desktop final : public DesktopQueries {
+  public:
+    // An empty display name means $DISPLAY. Throws DesktopUnavailable when
+    // the display cannot be opened. onConnectionLost is called once, when the
+    // server goes away; the queries then answer with their empty values.
+    X11Desktop(const std::string& displayName, x11::ConnectionLostHandler onConnectionLost);
+    ~X11Desktop() override;
+
+    TPoint GetCursorPos() override;
+    HWND WindowFromPoint(TPoint point) override;
+    TRect GetWindowRect(HWND window) override;
+    std::string GetWindowTextA(HWND window, int capacity) override;
+    std::string GetClassNameA(HWND window, int capacity) override;
+    int GetSystemMetrics(SystemMetric metric) override;
+
+    // For tests and measurement: round trips so far, and frames remembered.
+    std::uint64_t RoundTrips() const { return connection_.RoundTrips(); }
+    std::size_t CachedTopLevels() const { return tree_.CachedTopLevels(); }
+
+  private:
+    // What the last GetCursorPos learned, kept for the WindowFromPoint that
+    // follows it on the same point.
+    struct PointerSnapshot {
+        TPoint Point;
+        bool OnThisScreen = false;
+        x11::KnownChildren Children;
+    };
+
+    // The properties of a window asked for together with its rectangle,
+    // waiting for the text and class queries that follow.
+    struct PendingRead {
+        HWND Window = 0;
+        std::optional<xcb_get_property_cookie_t> NetWmName;
+        std::optional<xcb_get_property_cookie_t> WmName;
+        std::optional<xcb_get_property_cookie_t> WmClass;
+    };
+
+    void SelectEvents(bool listMonitors);
+    void DrainEvents();
+    void Observe(const xcb_generic_event_t& event);
+    // Forgets what an earlier call prepared for the one that should have
+    // followed it.
+    void DropPrepared();
+    const x11::ScreenLayout& Layout();
+    void SendTextRequests(PendingRead& read, std::uint32_t units);
+    std::string TakeText(PendingRead& read, std::size_t maxCharacters);
+    std::string TakeClass(PendingRead& read, std::size_t maxCharacters);
+    x11::TextEncoding EncodingOf(xcb_atom_t type) const;
+    x11::Reply<xcb_get_geometry_reply_t> TopLevelGeometry(xcb_window_t window);
+
+    x11::Connection connection_;
+    x11::WindowTree tree_;
+    bool listMonitors_ = false;
+    std::uint8_t randrFirstEvent_ = 0;
+    std::optional<x11::ScreenLayout> layout_;
+    std::optional<PointerSnapshot> snapshot_;
+    PendingRead pending_;
+};
+
+}  // namespace quillmere
