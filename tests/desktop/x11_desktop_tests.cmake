@@ -1,1 +1,43 @@
-# Filled in by the work on this folder.
+# The X11 binding's tests, all under the CTest label x11. The server tests
+# start their own Xvfb (and openbox) on a free display; nothing here uses the
+# developer's $DISPLAY.
+
+# Decoding and monitor arithmetic: no server needed.
+add_executable(quillmere_x11_unit_tests
+    x11_monitors_test.cpp
+    x11_text_test.cpp
+)
+target_link_libraries(quillmere_x11_unit_tests PRIVATE quillmere_desktop GTest::gtest_main)
+gtest_discover_tests(quillmere_x11_unit_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS x11)
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QUILLMERE_XCB_TESTING REQUIRED IMPORTED_TARGET xcb xcb-randr xcb-icccm)
+add_library(quillmere_x11_test_harness STATIC
+    x11_test_client.cpp
+    x11_test_display.cpp
+)
+target_include_directories(quillmere_x11_test_harness PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(quillmere_x11_test_harness PUBLIC quillmere_core PkgConfig::QUILLMERE_XCB_TESTING)
+
+# One Xvfb with openbox for the whole program (one per test under CTest).
+add_executable(quillmere_x11_desktop_tests
+    x11_desktop_test.cpp
+    x11_shared_display.cpp
+)
+target_link_libraries(quillmere_x11_desktop_tests PRIVATE
+    quillmere_desktop quillmere_x11_test_harness GTest::gtest)
+gtest_discover_tests(quillmere_x11_desktop_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS x11 TIMEOUT 120)
+
+# Monitors changing and the server going away, each on a server of its own.
+add_executable(quillmere_x11_display_change_tests x11_display_change_test.cpp)
+target_link_libraries(quillmere_x11_display_change_tests PRIVATE
+    quillmere_desktop quillmere_x11_test_harness GTest::gtest_main)
+gtest_discover_tests(quillmere_x11_display_change_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS x11 TIMEOUT 120)
+
+# Built with the tests, run by hand (see the closing notes of the X11 work).
+find_package(benchmark REQUIRED)
+add_executable(quillmere_x11_desktop_bench x11_desktop_bench.cpp)
+target_link_libraries(quillmere_x11_desktop_bench PRIVATE
+    quillmere_desktop quillmere_x11_test_harness benchmark::benchmark)

@@ -1,0 +1,181 @@
+#include "x11_test_display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace quillmere::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartTimeout = 15s;
+
+[[noreturn]] void Fail(const std::string& message) {
+    throw std::runtime_error("test display: " + message);
+}
+
+// Starts a program whose output is of no interest; it dies with the tests.
+pid_t Spawn(std::vector<std::string> arguments, const std::string& display, int keepOpen) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child < 0) {
+        Fail(std::string("fork: ") + std::strerror(errno));
+    }
+    if (child > 0) {
+        return child;
+    }
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) {
+        _exit(127);
+    }
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    for (int fd = 3; fd < 1024; ++fd) {
+        if (fd != keepOpen) {
+            close(fd);
+        }
+    }
+    if (!display.empty()) {
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+void Stop(pid_t& process, int signal) {
+    if (process <= 0) {
+        return;
+    }
+    kill(process, signal);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (waitpid(process, nullptr, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(process, SIGKILL);
+            waitpid(process, nullptr, 0);
+            break;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    process = -1;
+}
+
+}  // namespace
+
+TestDisplay::TestDisplay(WindowManager manager) {
+    StartServer();
+    if (manager == WindowManager::Openbox) {
+        StartWindowManager();
+    }
+}
+
+TestDisplay::~TestDisplay() {
+    Stop(windowManager_, SIGTERM);
+    Stop(server_, SIGTERM);
+}
+
+void TestDisplay::KillServer() {
+    if (server_ > 0) {
+        kill(server_, SIGKILL);
+    }
+}
+
+// Xvfb picks a free display itself and writes its number to the pipe once
+// it accepts connections.
+void TestDisplay::StartServer() {
+    int ready[2];
+    if (pipe(ready) != 0) {
+        Fail(std::string("pipe: ") + std::strerror(errno));
+    }
+    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+    server_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", size,
+                     "-nolisten", "tcp", "-noreset"},
+                    "", ready[1]);
+    close(ready[1]);
+
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    while (number.empty() || number.back() != '\n') {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd waiting{ready[0], POLLIN, 0};
+        char buffer[16];
+        ssize_t got = 0;
+        if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0 ||
+            (got = read(ready[0], buffer, sizeof buffer)) <= 0) {
+            close(ready[0]);
+            Stop(server_, SIGKILL);
+            Fail("Xvfb did not start (is the package xvfb installed?)");
+        }
+        number.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(ready[0]);
+    number.pop_back();
+    name_ = ":" + number;
+}
+
+void TestDisplay::StartWindowManager() {
+    std::vector<std::string> arguments{"openbox", "--sm-disable"};
+    // The packaged configuration, whatever the user running the tests has.
+    if (access("/etc/xdg/openbox/rc.xml", R_OK) == 0) {
+        arguments.insert(arguments.end(), {"--config-file", "/etc/xdg/openbox/rc.xml"});
+    }
+    windowManager_ = Spawn(arguments, name_, -1);
+    WaitForWindowManager();
+}
+
+// The window manager is ready once it frames a window. It announces itself
+// earlier than that, and a window shown in between may never be managed, so
+// the probe is shown again until it is.
+void TestDisplay::WaitForWindowManager() {
+    xcb_connection_t* connection = xcb_connect(name_.c_str(), nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const char* name = "WM_STATE";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t wmState = atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(atom);
+    const xcb_window_t probe = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+
+    bool managed = false;
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    while (!managed && std::chrono::steady_clock::now() < deadline) {
+        xcb_map_window(connection, probe);
+        for (int i = 0; i < 20 && !managed; ++i) {
+            xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, probe, wmState, XCB_ATOM_ANY, 0, 2),
+                nullptr);
+            managed = reply != nullptr && reply->type != XCB_ATOM_NONE;
+            std::free(reply);
+            if (!managed) {
+                std::this_thread::sleep_for(10ms);
+            }
+        }
+    }
+    xcb_disconnect(connection);
+    if (!managed) {
+        Fail("openbox did not start (is the package openbox installed?)");
+    }
+}
+
+}  // namespace quillmere::testing

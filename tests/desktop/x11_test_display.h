@@ -1,0 +1,41 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace quillmere::testing {
+
+enum class WindowManager { None, Openbox };
+
+// An X server of the tests' own (Xvfb on the first free display) and, if
+// asked for, a window manager on it. Both end with this object, and with the
+// test process should it die first.
+class TestDisplay {
+  public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 1024;
+
+    // Aborts the test with a message when the server does not come up.
+    explicit TestDisplay(WindowManager manager);
+    ~TestDisplay();
+    TestDisplay(const TestDisplay&) = delete;
+    TestDisplay& operator=(const TestDisplay&) = delete;
+
+    // The display name to connect to, such as ":3".
+    const std::string& Name() const { return name_; }
+
+    // Ends the server at once, as a crash would.
+    void KillServer();
+
+  private:
+    void StartServer();
+    void StartWindowManager();
+    void WaitForWindowManager();
+
+    std::string name_;
+    pid_t server_ = -1;
+    pid_t windowManager_ = -1;
+};
+
+}  // namespace quillmere::testing
