@@ -1,12 +1,13 @@
 #include "x11_test_display.h"
 
+#include "x11_test_client.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -88,6 +89,7 @@ TestDisplay::TestDisplay(WindowManager manager) {
 }
 
 TestDisplay::~TestDisplay() {
+    probe_.reset();
     Stop(windowManager_, SIGTERM);
     Stop(server_, SIGTERM);
 }
@@ -144,18 +146,14 @@ void TestDisplay::StartWindowManager() {
 
 // The window manager is ready once it frames a window. It announces itself
 // earlier than that, and a window shown in between may never be managed, so
-// the probe is shown again until it is.
+// the probe is shown again until it is. The probe's connection stays open:
+// a later client would otherwise be given the same window ids while the
+// window manager may still be forgetting the probe.
 void TestDisplay::WaitForWindowManager() {
-    xcb_connection_t* connection = xcb_connect(name_.c_str(), nullptr);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const char* name = "WM_STATE";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t wmState = atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(atom);
-    const xcb_window_t probe = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    probe_ = std::make_unique<TestClient>(name_);
+    xcb_connection_t* connection = probe_->Raw();
+    const xcb_atom_t wmState = probe_->Atom("WM_STATE");
+    const xcb_window_t probe = probe_->CreateHidden();
 
     bool managed = false;
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
@@ -172,10 +170,11 @@ void TestDisplay::WaitForWindowManager() {
             }
         }
     }
-    xcb_disconnect(connection);
     if (!managed) {
         Fail("openbox did not start (is the package openbox installed?)");
     }
+    probe_->Destroy(probe);
+    probe_->WaitForEmptyDesktop();
 }
 
 }  // namespace quillmere::testing

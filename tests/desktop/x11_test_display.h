@@ -2,9 +2,12 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 
 namespace quillmere::testing {
+
+class TestClient;
 
 enum class WindowManager { None, Openbox };
 
@@ -36,6 +39,7 @@ class TestDisplay {
     std::string name_;
     pid_t server_ = -1;
     pid_t windowManager_ = -1;
+    std::unique_ptr<TestClient> probe_;
 };
 
 }  // namespace quillmere::testing
