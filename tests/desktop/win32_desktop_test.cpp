@@ -205,16 +205,5 @@ TEST_F(Win32DesktopTest, TheTrackerDescribesARealPushButton) {
     EXPECT_EQ(tracker.LastWnd, button.Handle());
 }
 
-TEST(Win32DpiAwareness, OpeningTheDesktopMakesTheProcessPerMonitorAware) {
-    const std::unique_ptr<DesktopQueries> desktop = OpenPlatformDesktop();
-    EXPECT_EQ(::GetAwarenessFromDpiAwarenessContext(::GetThreadDpiAwarenessContext()),
-              DPI_AWARENESS_PER_MONITOR_AWARE);
-    // Opening it again keeps what is set, as it must when the GUI library
-    // or a manifest has set it first.
-    const std::unique_ptr<DesktopQueries> again = OpenPlatformDesktop();
-    EXPECT_EQ(::GetAwarenessFromDpiAwarenessContext(::GetThreadDpiAwarenessContext()),
-              DPI_AWARENESS_PER_MONITOR_AWARE);
-}
-
 }  // namespace
 }  // namespace quillmere

@@ -2,6 +2,7 @@
 # (tools/test-windows.sh starts both).
 add_executable(quillmere_win32_desktop_tests
     ${CMAKE_CURRENT_LIST_DIR}/win32_desktop_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32_dpi_awareness_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_handle_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_test_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_text_test.cpp
