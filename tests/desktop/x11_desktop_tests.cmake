@@ -29,11 +29,16 @@ target_link_libraries(quillmere_x11_desktop_tests PRIVATE
 gtest_discover_tests(quillmere_x11_desktop_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS x11 TIMEOUT 120)
 
-# Monitors changing and the server going away, each on a server of its own.
-add_executable(quillmere_x11_display_change_tests x11_display_change_test.cpp)
-target_link_libraries(quillmere_x11_display_change_tests PRIVATE
+# Each test on a server of its own, without a window manager or with the
+# structures of other ones built by hand: monitors, other screens, other
+# frames, and the server going away.
+add_executable(quillmere_x11_own_server_tests
+    x11_display_change_test.cpp
+    x11_frame_layouts_test.cpp
+)
+target_link_libraries(quillmere_x11_own_server_tests PRIVATE
     quillmere_desktop quillmere_x11_test_harness GTest::gtest_main)
-gtest_discover_tests(quillmere_x11_display_change_tests DISCOVERY_MODE PRE_TEST
+gtest_discover_tests(quillmere_x11_own_server_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS x11 TIMEOUT 120)
 
 # Built with the tests, run by hand (see the closing notes of the X11 work).

@@ -81,8 +81,8 @@ void Stop(pid_t& process, int signal) {
 
 }  // namespace
 
-TestDisplay::TestDisplay(WindowManager manager) {
-    StartServer();
+TestDisplay::TestDisplay(WindowManager manager, int screens) {
+    StartServer(screens);
     if (manager == WindowManager::Openbox) {
         StartWindowManager();
     }
@@ -102,15 +102,18 @@ void TestDisplay::KillServer() {
 
 // Xvfb picks a free display itself and writes its number to the pipe once
 // it accepts connections.
-void TestDisplay::StartServer() {
+void TestDisplay::StartServer(int screens) {
     int ready[2];
     if (pipe(ready) != 0) {
         Fail(std::string("pipe: ") + std::strerror(errno));
     }
     const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
-    server_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", size,
-                     "-nolisten", "tcp", "-noreset"},
-                    "", ready[1]);
+    std::vector<std::string> arguments{"Xvfb",      "-displayfd", std::to_string(ready[1]),
+                                       "-nolisten", "tcp",        "-noreset"};
+    for (int screen = 0; screen < screens; ++screen) {
+        arguments.insert(arguments.end(), {"-screen", std::to_string(screen), size});
+    }
+    server_ = Spawn(arguments, "", ready[1]);
     close(ready[1]);
 
     std::string number;

@@ -19,8 +19,9 @@ class TestDisplay {
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 1024;
 
-    // Aborts the test with a message when the server does not come up.
-    explicit TestDisplay(WindowManager manager);
+    // Throws with a message when the server does not come up. Every screen
+    // has the same size; the window manager, if any, runs on the first.
+    explicit TestDisplay(WindowManager manager, int screens = 1);
     ~TestDisplay();
     TestDisplay(const TestDisplay&) = delete;
     TestDisplay& operator=(const TestDisplay&) = delete;
@@ -32,7 +33,7 @@ class TestDisplay {
     void KillServer();
 
   private:
-    void StartServer();
+    void StartServer(int screens);
     void StartWindowManager();
     void WaitForWindowManager();
 
