@@ -26,6 +26,9 @@ constexpr std::uint32_t kClassUnits = 16384 + kTextUnits;
 constexpr std::size_t kRepeatedPathLimit = 16;
 // Frame extents past this are nonsense written by some other program.
 constexpr std::uint32_t kExtentLimit = 4096;
+// Frames nest a client a level or two deep; the bound only keeps the climb
+// finite on a tree that changes under it.
+constexpr int kClimbLimit = 16;
 
 TRect OwnRect(const xcb_get_geometry_reply_t& geometry,
               const xcb_translate_coordinates_reply_t& inside) {
@@ -225,8 +228,7 @@ std::string X11Desktop::GetWindowTextA(HWND window, int capacity) {
         SendTextRequests(pending_, static_cast<std::uint32_t>(capacity));
     }
     DrainEvents();
-    std::string text = TakeText(pending_, static_cast<std::size_t>(std::max(capacity - 1, 0)));
-    return text;
+    return TakeText(pending_, static_cast<std::size_t>(std::max(capacity - 1, 0)));
 }
 
 std::string X11Desktop::GetClassNameA(HWND window, int capacity) {
@@ -356,7 +358,7 @@ x11::TextEncoding X11Desktop::EncodingOf(xcb_atom_t type) const {
 
 Reply<xcb_get_geometry_reply_t> X11Desktop::TopLevelGeometry(xcb_window_t window) {
     const xcb_window_t root = connection_.Root();
-    for (int depth = 0; depth < 16; ++depth) {
+    for (int depth = 0; depth < kClimbLimit; ++depth) {
         auto tree = connection_.Await(connection_.Send(xcb_query_tree(connection_.Raw(), window)),
                                       xcb_query_tree_reply);
         if (!tree) {
