@@ -58,11 +58,9 @@ void TForm1::CreateComponents() {
     // too, and the pointer would find windows where there should be none.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 
-    Image1 = new QLabel(this);
+    Image1 = new Picture(this);
     Image1->setGeometry(80, 2, 184, 169);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/quillmere/monitor.xpm")));
-    Image1->setScaledContents(false);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->SetPixmap(QPixmap(QStringLiteral(":/quillmere/monitor.xpm")));
 
     ImRef = new QWidget(this);
     ImRef->setGeometry(95, 18, 154, 114);

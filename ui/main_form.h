@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,6 +13,7 @@
 #include "core/tracker.h"
 #include "ui/accelerator_label.h"
 #include "ui/bevel_panel.h"
+#include "ui/picture.h"
 #include "ui/speed_button.h"
 
 namespace quillmere::ui {
@@ -24,7 +24,7 @@ class TForm1 : public QWidget, public MainView {
   public:
     explicit TForm1(DesktopQueries& desktop);
 
-    QLabel* Image1 = nullptr;
+    Picture* Image1 = nullptr;
     QWidget* ImRef = nullptr;
     SpeedButton* SpeedButton1 = nullptr;
     SpeedButton* SpeedButton2 = nullptr;

@@ -69,6 +69,8 @@ TEST_F(MainFormTest, PlacesEveryComponentAtItsDesignedBounds) {
         EXPECT_EQ(row.Component->geometry(), row.Bounds) << row.Name;
     }
     EXPECT_TRUE(form.ImRef->isHidden());
+    EXPECT_EQ(form.Image1->Pixmap().size(), QSize(184, 169));
+    EXPECT_EQ(form.windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
     EXPECT_EQ(form.ReferenceBounds(), (ReferenceRect{95, 18, 154, 114}));
 }
 

@@ -1,0 +1,233 @@
+// The real program under its own Xvfb and openbox, seen as the X server and
+// the window manager see it.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/miniature_geometry.h"
+#include "x_probe.h"
+#include "x_session.h"
+
+namespace quillmere::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr Box kButton{500, 400, 75, 23};
+
+// Nothing from the developer's session may change the program's scale.
+std::vector<std::string> ProgramEnvironment(const std::string& display,
+                                            const std::vector<std::string>& extra) {
+    std::vector<std::string> environment{"DISPLAY=" + display,        "QT_QPA_PLATFORM",
+                                         "QT_SCALE_FACTOR",           "QT_SCREEN_SCALE_FACTORS",
+                                         "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI"};
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    return environment;
+}
+
+class ProgramTest : public ::testing::Test {
+  protected:
+    void Start(const std::vector<std::string>& extraEnvironment = {}) {
+        // At the origin, where the tracker starts, the pointer causes no
+        // update until it moves.
+        probe.MovePointer(0, 0);
+        program = std::make_unique<ChildProcess>(
+            QUILLMERE_PROGRAM, ProgramEnvironment(session.Display(), extraEnvironment));
+        ASSERT_TRUE(WaitUntil([&] {
+            client = probe.FindClientOf(program->Pid());
+            return client != XCB_WINDOW_NONE && probe.IsViewable(client);
+        })) << "the program's window was not shown";
+    }
+
+    // Bottom to top: Panel1, then PWin.
+    std::vector<xcb_window_t> NativeChildren() { return probe.Children(client); }
+
+    xcb_window_t PWin() { return NativeChildren().at(1); }
+    xcb_window_t P3() { return probe.Children(PWin()).at(0); }
+
+    // Out of the way of the windows the tests point at.
+    void MoveProgramToTheCorner() {
+        const Box area = probe.Geometry(client);
+        probe.RequestGeometry(client, {10, 10, area.Width, area.Height});
+        ASSERT_TRUE(WaitUntil([&] { return probe.RootArea(client).X < 100; }));
+    }
+
+    bool MiniatureBecomes(Box expected) {
+        return WaitUntil([&] { return probe.Geometry(PWin()) == expected; }, 5s);
+    }
+
+    XSession session{1024, 768};
+    XProbe probe{session.Display()};
+    std::unique_ptr<ChildProcess> program;
+    xcb_window_t client = XCB_WINDOW_NONE;
+};
+
+TEST_F(ProgramTest, ShowsTheCoreCaptionAndTheApplicationName) {
+    Start();
+    EXPECT_EQ(probe.StringProperty(client, "_NET_WM_NAME"), "Screen area 1024x768 To 800x600");
+    EXPECT_EQ(probe.StringProperty(client, "WM_CLASS"), std::string("quillmere\0Quillmere\0", 20));
+}
+
+TEST_F(ProgramTest, IsAFixedTopmostWindowCentredOnTheScreen) {
+    Start();
+    const Box area = probe.RootArea(client);
+    EXPECT_EQ(area, (Box{374, 270, 275, 228}));
+
+    const auto state = probe.CardinalsProperty(client, "_NET_WM_STATE", XCB_ATOM_ATOM);
+    EXPECT_NE(std::find(state.begin(), state.end(), probe.Atom("_NET_WM_STATE_ABOVE")),
+              state.end());
+
+    const auto actions = probe.CardinalsProperty(client, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM);
+    const auto allowed = [&](const char* action) {
+        return std::find(actions.begin(), actions.end(), probe.Atom(action)) != actions.end();
+    };
+    EXPECT_TRUE(allowed("_NET_WM_ACTION_MINIMIZE"));
+    EXPECT_TRUE(allowed("_NET_WM_ACTION_CLOSE"));
+    EXPECT_FALSE(allowed("_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    EXPECT_FALSE(allowed("_NET_WM_ACTION_MAXIMIZE_VERT"));
+    EXPECT_FALSE(allowed("_NET_WM_ACTION_RESIZE"));
+
+    probe.RequestGeometry(client, {area.X, area.Y, 400, 300});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(probe.Geometry(client).Width, 275);
+    EXPECT_EQ(probe.Geometry(client).Height, 228);
+}
+
+TEST_F(ProgramTest, OnlyTheDescriptionPanelAndTheMiniatureAreWindowsOfTheirOwn) {
+    Start();
+    const std::vector<xcb_window_t> children = NativeChildren();
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(probe.Geometry(children[0]), (Box{0, 179, 275, 49}));
+    EXPECT_EQ(probe.Geometry(children[1]), (Box{171, 43, 72, 44}));
+    EXPECT_TRUE(probe.Children(children[0]).empty());
+
+    const std::vector<xcb_window_t> strip = probe.Children(children[1]);
+    ASSERT_EQ(strip.size(), 1u);
+    EXPECT_EQ(probe.Geometry(strip[0]), (Box{1, 1, 70, 15}));
+    EXPECT_TRUE(probe.Children(strip[0]).empty());
+}
+
+TEST_F(ProgramTest, FollowsThePointerOntoAButton) {
+    Start();
+    MoveProgramToTheCorner();
+    probe.CreateNamedWindow(kButton, "OK", "Button");
+    probe.MovePointer(510, 410);
+
+    EXPECT_TRUE(MiniatureBecomes({191, 94, 14, 4})) << probe.Geometry(PWin());
+    // The strip keeps its height; PWin cuts it.
+    EXPECT_EQ(probe.Geometry(P3()), (Box{1, 1, 12, 15}));
+}
+
+TEST_F(ProgramTest, DescribesItsOwnPanelLikeAnyOtherWindow) {
+    Start();
+    const xcb_window_t panel = NativeChildren().at(0);
+    const Box area = probe.RootArea(panel);
+    probe.MovePointer(area.X + 20, area.Y + 10);
+
+    const ReferenceRect reference{95, 18, 154, 114};
+    const ScaleFactors factors = ComputeFactors(reference, 800, 600);
+    const MiniatureBounds bounds =
+        PlaceWindow(factors.FX, factors.FY, reference,
+                    {area.X, area.Y, area.X + area.Width, area.Y + area.Height});
+    EXPECT_TRUE(MiniatureBecomes({bounds.Left, bounds.Top, bounds.Width, bounds.Height}))
+        << probe.Geometry(PWin());
+}
+
+TEST_F(ProgramTest, KeepsPollingWhileMinimised) {
+    Start();
+    probe.Iconify(client);
+    ASSERT_TRUE(WaitUntil([&] { return !probe.IsViewable(client); }));
+
+    probe.CreateNamedWindow(kButton, "OK", "Button");
+    probe.MovePointer(510, 410);
+    EXPECT_TRUE(MiniatureBecomes({191, 94, 14, 4})) << probe.Geometry(PWin());
+    EXPECT_FALSE(probe.IsViewable(client));
+
+    probe.Activate(client);
+    EXPECT_TRUE(WaitUntil([&] { return probe.IsViewable(client); }));
+}
+
+TEST_F(ProgramTest, PicturedScreenLiesUnderTheReferenceImage) {
+    Start();
+    struct Row {
+        const char* Where;
+        int X;
+        int Y;
+        std::uint32_t Colour;
+    };
+    // ImRef is 95, 18, 154 x 114: the black and dark grey inner frame on its
+    // edges, teal inside.
+    const Row rows[] = {
+        {"inner frame, top left", 95, 18, 0x000000},
+        {"screen, top left", 96, 19, 0x80BFB0},
+        {"screen, bottom right", 247, 130, 0x80BFB0},
+        {"inner frame, bottom right", 248, 131, 0x7F7F7F},
+    };
+    for (const Row& row : rows) {
+        EXPECT_TRUE(WaitUntil([&] { return probe.Pixel(client, row.X, row.Y) == row.Colour; }, 5s))
+            << row.Where << ": " << std::hex << probe.Pixel(client, row.X, row.Y);
+    }
+}
+
+TEST_F(ProgramTest, ScalesEverythingTogether) {
+    Start({"QT_SCALE_FACTOR=2"});
+    EXPECT_EQ(probe.Geometry(client).Width, 550);
+    EXPECT_EQ(probe.Geometry(client).Height, 456);
+    const std::vector<xcb_window_t> children = NativeChildren();
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(probe.Geometry(children[0]), (Box{0, 358, 550, 98}));
+    EXPECT_EQ(probe.Geometry(children[1]), (Box{342, 86, 144, 88}));
+    EXPECT_EQ(probe.Geometry(P3()), (Box{2, 2, 140, 30}));
+    // The stretched picture keeps its screen under the scaled ImRef, which
+    // now starts at 190, 36 with a two-pixel inner frame.
+    EXPECT_TRUE(WaitUntil([&] { return probe.Pixel(client, 192, 38) == 0x80BFB0; }, 5s))
+        << std::hex << probe.Pixel(client, 192, 38);
+    EXPECT_EQ(probe.Pixel(client, 190, 36), 0x000000u);
+    EXPECT_EQ(probe.Pixel(client, 191, 37), 0x000000u);
+
+    MoveProgramToTheCorner();
+    probe.CreateNamedWindow(kButton, "OK", "Button");
+    probe.MovePointer(510, 410);
+    EXPECT_TRUE(MiniatureBecomes({382, 188, 28, 8})) << probe.Geometry(PWin());
+}
+
+TEST_F(ProgramTest, ExitsWhenItsWindowIsClosed) {
+    Start();
+    probe.Close(client);
+    EXPECT_EQ(program->WaitForExit(10s), 0);
+}
+
+// A display number that no server uses.
+std::string UnusedDisplay() {
+    for (int number = 4242;; ++number) {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+        if (access(socket.c_str(), F_OK) != 0 && access(lock.c_str(), F_OK) != 0) {
+            return ":" + std::to_string(number);
+        }
+    }
+}
+
+TEST(ProgramWithoutDisplay, SaysSoOnOneLineAndFails) {
+    const std::vector<std::vector<std::string>> environments{
+        {"DISPLAY"},
+        {"DISPLAY=" + UnusedDisplay()},
+    };
+    for (const auto& environment : environments) {
+        ChildProcess program(QUILLMERE_PROGRAM, environment, true);
+        EXPECT_NE(program.WaitForExit(10s), 0) << environment[0];
+        const std::string message = program.Stderr();
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+        EXPECT_EQ(message.rfind("quillmere: ", 0), 0u) << message;
+    }
+}
+
+}  // namespace
+}  // namespace quillmere::testing
