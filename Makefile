@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps test-deps build run test check check-sanitized clean
+.PHONY: all deps test-deps build run test check check-sanitized check-windows clean
 
 all: build
 
@@ -25,9 +25,9 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 run: build
 	$(BUILD_DIR)/app/quillmere
 
-# Everything: the plain build, then again under the sanitizers.
+# Everything: the plain build, again under the sanitizers, then for Windows.
 test: test-deps
-	$(MAKE) check check-sanitized
+	$(MAKE) check check-sanitized check-windows
 
 check: $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -36,6 +36,10 @@ check: $(BUILD_DIR)/CMakeCache.txt
 check-sanitized: $(SANITIZE_DIR)/CMakeCache.txt
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure
+
+# Cross-built for Windows, tested under Wine, and the core in a 32-bit build.
+check-windows:
+	tools/test-windows.sh
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

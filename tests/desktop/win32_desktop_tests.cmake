@@ -13,4 +13,4 @@ target_link_libraries(quillmere_win32_desktop_tests
 gtest_discover_tests(quillmere_win32_desktop_tests
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS desktop TIMEOUT 120)
+    PROPERTIES LABELS win32 TIMEOUT 120)
