@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmere/icon.xpm")));
 
     quillmere::ui::TForm1 form1(*desktop);
+    // The caption is the core's; what names the program where it is
+    // minimised is the application's title.
+    form1.setWindowIconText(QApplication::applicationName());
     form1.show();
     return QApplication::exec();
 }

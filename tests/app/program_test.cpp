@@ -73,6 +73,7 @@ TEST_F(ProgramTest, ShowsTheCoreCaptionAndTheApplicationName) {
     Start();
     EXPECT_EQ(probe.StringProperty(client, "_NET_WM_NAME"), "Screen area 1024x768 To 800x600");
     EXPECT_EQ(probe.StringProperty(client, "WM_CLASS"), std::string("quillmere\0Quillmere\0", 20));
+    EXPECT_EQ(probe.StringProperty(client, "_NET_WM_ICON_NAME"), "Quillmere");
 }
 
 TEST_F(ProgramTest, IsAFixedTopmostWindowCentredOnTheScreen) {
@@ -94,7 +95,9 @@ TEST_F(ProgramTest, IsAFixedTopmostWindowCentredOnTheScreen) {
     EXPECT_FALSE(allowed("_NET_WM_ACTION_MAXIMIZE_VERT"));
     EXPECT_FALSE(allowed("_NET_WM_ACTION_RESIZE"));
 
+    // Neither a resize nor a maximise changes the size.
     probe.RequestGeometry(client, {area.X, area.Y, 400, 300});
+    probe.Maximise(client);
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(probe.Geometry(client).Width, 275);
     EXPECT_EQ(probe.Geometry(client).Height, 228);

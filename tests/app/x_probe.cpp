@@ -163,6 +163,12 @@ void XProbe::Iconify(xcb_window_t client) {
     SendToRoot(client, "WM_CHANGE_STATE", kIconicState);
 }
 
+void XProbe::Maximise(xcb_window_t client) {
+    constexpr std::uint32_t kAdd = 1;
+    SendToRoot(client, "_NET_WM_STATE", kAdd, Atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+               Atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
 void XProbe::Activate(xcb_window_t client) {
     constexpr std::uint32_t kFromPager = 2;
     SendToRoot(client, "_NET_ACTIVE_WINDOW", kFromPager, XCB_CURRENT_TIME);

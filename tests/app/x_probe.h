@@ -59,6 +59,7 @@ class XProbe {
     // manager.
     void RequestGeometry(xcb_window_t client, Box area);
     void Iconify(xcb_window_t client);
+    void Maximise(xcb_window_t client);
     void Activate(xcb_window_t client);
     void Close(xcb_window_t client);
 
