@@ -53,6 +53,7 @@ class ChildProcess {
 
 // Polls until the condition holds or the time is up.
 bool WaitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+               std::chrono::milliseconds timeout = std::chrono::seconds(10),
+               std::chrono::milliseconds interval = std::chrono::milliseconds(10));
 
 }  // namespace quillmere::testing
