@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 
@@ -20,6 +22,7 @@ constexpr int kClientHeight = 228;
 constexpr int kTimerInterval = 50;
 constexpr int kTitleStripHeight = 15;
 constexpr int kBevelWidth = 1;
+const QColor kButtonFace(192, 192, 192);
 
 QFont PixelFont(const char* family, int pixelHeight) {
     QFont font(QString::fromLatin1(family));
@@ -46,11 +49,21 @@ TForm1::TForm1(DesktopQueries& desktop)
       tracker_(desktop, *this),
       targetResolution_(tracker_, desktop, *this) {
     setFixedSize(kClientWidth, kClientHeight);
+    UseButtonFaceColour();
     setFont(PixelFont("MS Sans Serif", 11));
     setWindowIcon(QIcon(QStringLiteral(":/quillmere/icon.xpm")));
     CreateComponents();
     CentreOnPrimaryScreen();
     FormCreate();
+}
+
+void TForm1::UseButtonFaceColour() {
+    // The classic light grey face, which the monitor picture's casing and
+    // surroundings share, so that the picture shows no box around it.
+    QPalette face = palette();
+    face.setColor(QPalette::Window, kButtonFace);
+    face.setColor(QPalette::Button, kButtonFace);
+    setPalette(face);
 }
 
 void TForm1::CreateComponents() {

@@ -57,6 +57,7 @@ class TForm1 : public QWidget, public MainView {
     void ShowWindowCaption(const std::string& text) override;
 
   private:
+    void UseButtonFaceColour();
     void CreateComponents();
     void StackLabels();
     void StackTitleStrip();
