@@ -10,7 +10,9 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
+#include <QShowEvent>
 
+#include "ui/native_window_name.h"
 #include "ui/top_stack.h"
 
 namespace quillmere::ui {
@@ -150,6 +152,7 @@ void TForm1::ShowCaptionLine(const std::string& text) {
 
 void TForm1::ShowTitleStrip(const std::string& text) {
     P3->SetCaption(QString::fromStdString(text));
+    SetNativeWindowName(P3, P3->Caption());
 }
 
 void TForm1::ShowClassLine(const std::string& text) {
@@ -174,6 +177,14 @@ void TForm1::PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t wi
 
 void TForm1::ShowWindowCaption(const std::string& text) {
     setWindowTitle(QString::fromStdString(text));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The component windows exist from the first showing on.
+    SetNativeWindowName(Panel1, {});
+    SetNativeWindowName(PWin, {});
+    SetNativeWindowName(P3, P3->Caption());
 }
 
 void TForm1::StackLabels() {

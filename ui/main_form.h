@@ -56,6 +56,9 @@ class TForm1 : public QWidget, public MainView {
                         std::int32_t height) override;
     void ShowWindowCaption(const std::string& text) override;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void UseButtonFaceColour();
     void CreateComponents();

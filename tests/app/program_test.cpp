@@ -128,6 +128,26 @@ TEST_F(ProgramTest, FollowsThePointerOntoAButton) {
     EXPECT_EQ(probe.Geometry(P3()), (Box{1, 1, 12, 15}));
 }
 
+TEST_F(ProgramTest, ComponentWindowsCarryTheirOwnCaptionsAndNoOther) {
+    Start();
+    const xcb_window_t panel = NativeChildren().at(0);
+    const auto nameOf = [&](xcb_window_t window) {
+        return std::make_pair(probe.StringProperty(window, "_NET_WM_NAME"),
+                              probe.StringProperty(window, "WM_NAME"));
+    };
+    const std::pair<std::string, std::string> none{"", ""};
+    EXPECT_TRUE(WaitUntil(
+        [&] { return nameOf(P3()) == std::make_pair<std::string, std::string>("SS", "SS"); }));
+    EXPECT_EQ(nameOf(panel), none);
+    EXPECT_EQ(nameOf(PWin()), none);
+
+    MoveProgramToTheCorner();
+    probe.CreateNamedWindow(kButton, "OK", "Button");
+    probe.MovePointer(510, 410);
+    ASSERT_TRUE(MiniatureBecomes({191, 94, 14, 4}));
+    EXPECT_TRUE(WaitUntil([&] { return nameOf(P3()).first == "OK"; }));
+}
+
 TEST_F(ProgramTest, DescribesItsOwnPanelLikeAnyOtherWindow) {
     Start();
     const xcb_window_t panel = NativeChildren().at(0);
