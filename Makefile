@@ -42,4 +42,4 @@ check-windows:
 	tools/test-windows.sh
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-win64 build-win32 build-x86
