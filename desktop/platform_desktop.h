@@ -9,7 +9,7 @@ namespace quillmere {
 
 // The window system could not be reached when the program started.
 class DesktopUnavailable : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
