@@ -11,9 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "child_process.h"
 #include "core/miniature_geometry.h"
+#include "x11_test_display.h"
 #include "x_probe.h"
-#include "x_session.h"
 
 namespace quillmere::testing {
 namespace {
@@ -39,7 +40,7 @@ class ProgramTest : public ::testing::Test {
         // update until it moves.
         probe.MovePointer(0, 0);
         program = std::make_unique<ChildProcess>(
-            QUILLMERE_PROGRAM, ProgramEnvironment(session.Display(), extraEnvironment));
+            QUILLMERE_PROGRAM, ProgramEnvironment(session.Name(), extraEnvironment));
         ASSERT_TRUE(WaitUntil([&] {
             client = probe.FindClientOf(program->Pid());
             return client != XCB_WINDOW_NONE && probe.IsViewable(client);
@@ -63,8 +64,8 @@ class ProgramTest : public ::testing::Test {
         return WaitUntil([&] { return probe.Geometry(PWin()) == expected; }, 5s);
     }
 
-    XSession session{1024, 768};
-    XProbe probe{session.Display()};
+    TestDisplay session{WindowManager::Openbox, 1, 1024, 768};
+    XProbe probe{session.Name()};
     std::unique_ptr<ChildProcess> program;
     xcb_window_t client = XCB_WINDOW_NONE;
 };

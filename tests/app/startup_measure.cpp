@@ -12,8 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
+#include "x11_test_display.h"
 #include "x_probe.h"
-#include "x_session.h"
 
 namespace {
 
@@ -56,10 +57,10 @@ int main(int argc, char** argv) {
     const int runs = std::stoi(argv[1]);
     const std::vector<std::string> programs(argv + 2, argv + argc);
 
-    XSession session(1024, 768);
-    XProbe probe(session.Display());
+    TestDisplay session(WindowManager::Openbox, 1, 1024, 768);
+    XProbe probe(session.Name());
     probe.MovePointer(0, 0);
-    const std::vector<std::string> environment{"DISPLAY=" + session.Display(), "QT_QPA_PLATFORM",
+    const std::vector<std::string> environment{"DISPLAY=" + session.Name(), "QT_QPA_PLATFORM",
                                                "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"};
 
     std::map<std::string, std::vector<Sample>> samples;

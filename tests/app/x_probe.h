@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "x11_test_client.h"
+
 namespace quillmere::testing {
 
 struct Box {
@@ -25,16 +27,9 @@ struct Box {
 
 // The tests' own X client: it reads what the program shows the X server and
 // plays the user and the other programs.
-class XProbe {
+class XProbe : public TestClient {
   public:
-    explicit XProbe(const std::string& display);
-    ~XProbe();
-    XProbe(const XProbe&) = delete;
-    XProbe& operator=(const XProbe&) = delete;
-
-    xcb_connection_t* Raw() const { return connection_; }
-    xcb_window_t Root() const { return root_; }
-    xcb_atom_t Atom(std::string_view name);
+    using TestClient::TestClient;
 
     // The client window the window manager lists for the process, or 0.
     xcb_window_t FindClientOf(pid_t pid);
@@ -53,7 +48,6 @@ class XProbe {
 
     // A window the window manager leaves alone, with a name and a class.
     xcb_window_t CreateNamedWindow(Box area, std::string_view name, std::string_view className);
-    void MovePointer(int x, int y);
 
     // Requests as a pager or the user would make them through the window
     // manager.
@@ -63,14 +57,9 @@ class XProbe {
     void Activate(xcb_window_t client);
     void Close(xcb_window_t client);
 
-    void Sync();
-
   private:
     void SendToRoot(xcb_window_t window, std::string_view type, std::uint32_t d0,
                     std::uint32_t d1 = 0, std::uint32_t d2 = 0);
-
-    xcb_connection_t* connection_ = nullptr;
-    xcb_window_t root_ = XCB_WINDOW_NONE;
 };
 
 }  // namespace quillmere::testing

@@ -10,15 +10,6 @@ add_executable(quillmere_x11_unit_tests
 target_link_libraries(quillmere_x11_unit_tests PRIVATE quillmere_desktop GTest::gtest_main)
 gtest_discover_tests(quillmere_x11_unit_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS x11)
 
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(QUILLMERE_XCB_TESTING REQUIRED IMPORTED_TARGET xcb xcb-randr xcb-icccm)
-add_library(quillmere_x11_test_harness STATIC
-    x11_test_client.cpp
-    x11_test_display.cpp
-)
-target_include_directories(quillmere_x11_test_harness PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(quillmere_x11_test_harness PUBLIC quillmere_core PkgConfig::QUILLMERE_XCB_TESTING)
-
 # One Xvfb with openbox for the whole program (one per test under CTest).
 add_executable(quillmere_x11_desktop_tests
     x11_desktop_test.cpp

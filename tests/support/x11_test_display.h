@@ -21,7 +21,8 @@ class TestDisplay {
 
     // Throws with a message when the server does not come up. Every screen
     // has the same size; the window manager, if any, runs on the first.
-    explicit TestDisplay(WindowManager manager, int screens = 1);
+    explicit TestDisplay(WindowManager manager, int screens = 1, int width = kWidth,
+                         int height = kHeight);
     ~TestDisplay();
     TestDisplay(const TestDisplay&) = delete;
     TestDisplay& operator=(const TestDisplay&) = delete;
@@ -33,7 +34,7 @@ class TestDisplay {
     void KillServer();
 
   private:
-    void StartServer(int screens);
+    void StartServer(int screens, int width, int height);
     void StartWindowManager();
     void WaitForWindowManager();
 

@@ -9,26 +9,8 @@
 
 namespace quillmere::testing {
 
-// Xvfb on a display it picks itself, with openbox on it. Both are stopped,
-// and waited for, when the session ends.
-class XSession {
-  public:
-    XSession(int width, int height);
-    ~XSession();
-    XSession(const XSession&) = delete;
-    XSession& operator=(const XSession&) = delete;
-
-    // Such as ":5".
-    const std::string& Display() const { return display_; }
-
-  private:
-    std::string display_;
-    pid_t server_ = -1;
-    pid_t windowManager_ = -1;
-};
-
-// A program started with the session's display and extra environment
-// entries ("NAME=value"; "NAME" alone removes it). Killed at the end if it
+// A program started with the test's environment and extra entries
+// ("NAME=value"; "NAME" alone removes it). Killed at the end if it
 // is still running.
 class ChildProcess {
   public:

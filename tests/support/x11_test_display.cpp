@@ -81,8 +81,8 @@ void Stop(pid_t& process, int signal) {
 
 }  // namespace
 
-TestDisplay::TestDisplay(WindowManager manager, int screens) {
-    StartServer(screens);
+TestDisplay::TestDisplay(WindowManager manager, int screens, int width, int height) {
+    StartServer(screens, width, height);
     if (manager == WindowManager::Openbox) {
         StartWindowManager();
     }
@@ -102,12 +102,12 @@ void TestDisplay::KillServer() {
 
 // Xvfb picks a free display itself and writes its number to the pipe once
 // it accepts connections.
-void TestDisplay::StartServer(int screens) {
+void TestDisplay::StartServer(int screens, int width, int height) {
     int ready[2];
     if (pipe(ready) != 0) {
         Fail(std::string("pipe: ") + std::strerror(errno));
     }
-    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+    const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
     std::vector<std::string> arguments{"Xvfb",      "-displayfd", std::to_string(ready[1]),
                                        "-nolisten", "tcp",        "-noreset"};
     for (int screen = 0; screen < screens; ++screen) {

@@ -1,7 +1,6 @@
-#include "x_session.h"
+#include "child_process.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -10,8 +9,6 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
-
-#include <xcb/xcb.h>
 
 namespace quillmere::testing {
 
@@ -34,43 +31,8 @@ void StopProcess(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-// Reads the display number Xvfb writes once it accepts connections.
-std::string ReadDisplayNumber(int fd) {
-    std::string number;
-    pollfd ready{fd, POLLIN, 0};
-    while (poll(&ready, 1, 10000) > 0) {
-        char c = 0;
-        if (read(fd, &c, 1) != 1 || c == '\n') {
-            break;
-        }
-        number += c;
-    }
-    return number;
-}
-
-bool WindowManagerIsRunning(const std::string& display) {
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    bool running = false;
-    if (xcb_connection_has_error(connection) == 0) {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        const char name[] = "_NET_SUPPORTING_WM_CHECK";
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-        if (atom != nullptr) {
-            xcb_get_property_reply_t* property = xcb_get_property_reply(
-                connection,
-                xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-            running = property != nullptr && xcb_get_property_value_length(property) == 4;
-            std::free(property);
-        }
-        std::free(atom);
-    }
-    xcb_disconnect(connection);
-    return running;
-}
-
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            int stderrFd, int keepFd = -1) {
+            int stderrFd) {
     const pid_t pid = fork();
     if (pid != 0) {
         return pid;
@@ -90,9 +52,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     dup2(null, STDOUT_FILENO);
     dup2(stderrFd >= 0 ? stderrFd : null, STDERR_FILENO);
     for (int fd = 3; fd < 1024; ++fd) {
-        if (fd != keepFd) {
-            close(fd);
-        }
+        close(fd);
     }
     std::vector<char*> args;
     for (const std::string& arg : argv) {
@@ -104,39 +64,6 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 }
 
 }  // namespace
-
-XSession::XSession(int width, int height) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-        throw std::runtime_error("cannot make a pipe for Xvfb");
-    }
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    // Without -noreset the server resets whenever its last client leaves,
-    // and a client that connects during the reset is turned away.
-    server_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
-                     "-nolisten", "tcp", "-noreset"},
-                    {}, -1, pipeFds[1]);
-    close(pipeFds[1]);
-    const std::string number = ReadDisplayNumber(pipeFds[0]);
-    close(pipeFds[0]);
-    if (number.empty()) {
-        StopProcess(server_);
-        throw std::runtime_error("Xvfb did not start");
-    }
-    display_ = ":" + number;
-
-    windowManager_ = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display_}, -1);
-    if (!WaitUntil([this] { return WindowManagerIsRunning(display_); })) {
-        StopProcess(windowManager_);
-        StopProcess(server_);
-        throw std::runtime_error("openbox did not start on " + display_);
-    }
-}
-
-XSession::~XSession() {
-    StopProcess(windowManager_);
-    StopProcess(server_);
-}
 
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& environment,
                            bool captureStderr) {
