@@ -48,10 +48,23 @@ TPoint PointOf(Place place) {
     return {1000, 900};
 }
 
-void CountRoundTrips(benchmark::State& state, std::uint64_t before) {
+void ReportRoundTrips(benchmark::State& state, std::uint64_t trips) {
     state.counters["round_trips"] =
-        benchmark::Counter(static_cast<double>(scene->Desktop.RoundTrips() - before),
-                           benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(trips), benchmark::Counter::kAvgIterations);
+}
+
+void CountRoundTrips(benchmark::State& state, std::uint64_t before) {
+    ReportRoundTrips(state, scene->Desktop.RoundTrips() - before);
+}
+
+// One poll, timed, after a set-up that ran with the timing paused; returns
+// the round trips it made.
+std::uint64_t TimedPoll(benchmark::State& state) {
+    X11Desktop& desktop = scene->Desktop;
+    const std::uint64_t before = desktop.RoundTrips();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(desktop.WindowFromPoint(desktop.GetCursorPos()));
+    return desktop.RoundTrips() - before;
 }
 
 void BM_BareQueryPointer(benchmark::State& state) {
@@ -88,27 +101,21 @@ BENCHMARK(BM_IdlePoll)
 void BM_PollOnArrival(benchmark::State& state) {
     const TRect other = scene->Client.InsideArea(scene->Other);
     const TPoint points[] = {PointOf(OverClient), {other.Left + 50, other.Top + 50}};
-    X11Desktop& desktop = scene->Desktop;
     std::uint64_t trips = 0;
     int next = 0;
     for (auto _ : state) {
         state.PauseTiming();
         scene->Client.MovePointer(points[next].X, points[next].Y);
         next = 1 - next;
-        const std::uint64_t before = desktop.RoundTrips();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(desktop.WindowFromPoint(desktop.GetCursorPos()));
-        trips += desktop.RoundTrips() - before;
+        trips += TimedPoll(state);
     }
-    state.counters["round_trips"] =
-        benchmark::Counter(static_cast<double>(trips), benchmark::Counter::kAvgIterations);
+    ReportRoundTrips(state, trips);
 }
 BENCHMARK(BM_PollOnArrival);
 
 // The poll that arrives on a window framed since the last poll, whose frame
 // has to be learned.
 void BM_PollOnArrivalAtNewFrame(benchmark::State& state) {
-    X11Desktop& desktop = scene->Desktop;
     TestClient maker(scene->Display.Name());
     xcb_window_t shown = XCB_WINDOW_NONE;
     std::uint64_t trips = 0;
@@ -120,13 +127,9 @@ void BM_PollOnArrivalAtNewFrame(benchmark::State& state) {
             maker.Destroy(previous);
         }
         maker.MovePointer(400, 700);
-        const std::uint64_t before = desktop.RoundTrips();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(desktop.WindowFromPoint(desktop.GetCursorPos()));
-        trips += desktop.RoundTrips() - before;
+        trips += TimedPoll(state);
     }
-    state.counters["round_trips"] =
-        benchmark::Counter(static_cast<double>(trips), benchmark::Counter::kAvgIterations);
+    ReportRoundTrips(state, trips);
 }
 BENCHMARK(BM_PollOnArrivalAtNewFrame)->Iterations(50);
 
