@@ -76,7 +76,7 @@ else
 fi
 
 say "Building the core for 32-bit x86 in $X86_DIR"
-configure "$X86_DIR" -S cmake/core-tests \
+configure "$X86_DIR" -S . -DQUILLMERE_BUILD_GUI=OFF -DQUILLMERE_BUILD_DESKTOP=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/linux-i686.cmake" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$x86_runner"
 cmake --build "$X86_DIR" -j "$JOBS"
