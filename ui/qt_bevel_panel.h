@@ -35,8 +35,6 @@ class BevelPanel : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    static constexpr int kEdgeWidth = 2;
-
     Edge edge_;
     Bevel bevel_;
     QPalette::ColorRole fill_;

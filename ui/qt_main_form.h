@@ -11,10 +11,10 @@
 #include "core/miniature_geometry.h"
 #include "core/target_resolution.h"
 #include "core/tracker.h"
-#include "ui/accelerator_label.h"
-#include "ui/bevel_panel.h"
-#include "ui/picture.h"
-#include "ui/speed_button.h"
+#include "ui/qt_accelerator_label.h"
+#include "ui/qt_bevel_panel.h"
+#include "ui/qt_picture.h"
+#include "ui/qt_speed_button.h"
 
 namespace quillmere::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/main_form.h"
+#include "ui/qt_main_form.h"
 
 #include <algorithm>
 
@@ -12,25 +12,23 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "ui/native_window_name.h"
-#include "ui/top_stack.h"
+#include "ui/form_layout.h"
+#include "ui/qt_native_window_name.h"
+#include "ui/qt_top_stack.h"
 
 namespace quillmere::ui {
 
 namespace {
 
-constexpr int kClientWidth = 275;
-constexpr int kClientHeight = 228;
-constexpr int kTimerInterval = 50;
-constexpr int kTitleStripHeight = 15;
-constexpr int kBevelWidth = 1;
-const QColor kButtonFace(192, 192, 192);
-
-QFont PixelFont(const char* family, int pixelHeight) {
-    QFont font(QString::fromLatin1(family));
+QFont PixelFont(const LayoutFont& designed) {
+    QFont font(QString::fromLatin1(designed.Family));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelHeight);
+    font.setPixelSize(designed.PixelHeight);
     return font;
+}
+
+QRect ToRect(const LayoutBounds& bounds) {
+    return {bounds.Left, bounds.Top, bounds.Width, bounds.Height};
 }
 
 // X11 coordinates are 16-bit and QRect overflows near the int limits, while
@@ -50,9 +48,9 @@ TForm1::TForm1(DesktopQueries& desktop)
                            Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       tracker_(desktop, *this),
       targetResolution_(tracker_, desktop, *this) {
-    setFixedSize(kClientWidth, kClientHeight);
+    setFixedSize(layout::kClientWidth, layout::kClientHeight);
     UseButtonFaceColour();
-    setFont(PixelFont("MS Sans Serif", 11));
+    setFont(PixelFont(layout::kFormFont));
     setWindowIcon(QIcon(QStringLiteral(":/quillmere/icon.xpm")));
     CreateComponents();
     CentreOnPrimaryScreen();
@@ -60,11 +58,11 @@ TForm1::TForm1(DesktopQueries& desktop)
 }
 
 void TForm1::UseButtonFaceColour() {
-    // The classic light grey face, which the monitor picture's casing and
-    // surroundings share, so that the picture shows no box around it.
+    const QColor buttonFace(layout::kButtonFace.Red, layout::kButtonFace.Green,
+                            layout::kButtonFace.Blue);
     QPalette face = palette();
-    face.setColor(QPalette::Window, kButtonFace);
-    face.setColor(QPalette::Button, kButtonFace);
+    face.setColor(QPalette::Window, buttonFace);
+    face.setColor(QPalette::Button, buttonFace);
     setPalette(face);
 }
 
@@ -74,19 +72,18 @@ void TForm1::CreateComponents() {
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 
     Image1 = new Picture(this);
-    Image1->setGeometry(80, 2, 184, 169);
+    Image1->setGeometry(ToRect(layout::kImage1));
     Image1->SetPixmap(QPixmap(QStringLiteral(":/quillmere/monitor.xpm")));
 
     ImRef = new QWidget(this);
-    ImRef->setGeometry(95, 18, 154, 114);
+    ImRef->setGeometry(ToRect(layout::kImRef));
     ImRef->setVisible(false);
 
     SpeedButton** buttons[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4,
                                &SpeedButton5};
-    constexpr int kButtonTops[] = {4, 35, 67, 98, 129};
     for (const ResolutionPreset& preset : kResolutionPresets) {
         auto* button = new SpeedButton(this, QString::fromLatin1(preset.Caption), preset.Tag);
-        button->setGeometry(5, kButtonTops[preset.Tag], 65, 23);
+        button->setGeometry(ToRect(layout::kSpeedButtons[preset.Tag]));
         speedButtons_.Add(button);
         *buttons[preset.Tag] = button;
     }
@@ -96,10 +93,10 @@ void TForm1::CreateComponents() {
 
     Panel1 =
         new BevelPanel(this, BevelPanel::Edge::Sunken, BevelPanel::Bevel::Raised, QPalette::Window);
-    Panel1->SetBounds({0, 179, 275, 49});
+    Panel1->SetBounds(ToRect(layout::kPanel1));
     Panel1->setAttribute(Qt::WA_NativeWindow);
 
-    const QFont labelFont = PixelFont("Arial", 11);
+    const QFont labelFont = PixelFont(layout::kLabelFont);
     AcceleratorLabel** labels[] = {&LWin, &LSize, &LName};
     for (AcceleratorLabel** label : labels) {
         *label = new AcceleratorLabel(Panel1->ClientArea());
@@ -116,14 +113,15 @@ void TForm1::CreateComponents() {
     P3 = new BevelPanel(PWin, BevelPanel::Edge::None, BevelPanel::Bevel::Lowered,
                         QPalette::Highlight);
     P3->setAttribute(Qt::WA_NativeWindow);
-    P3->setFont(PixelFont("Arial", 8));
+    P3->setFont(PixelFont(layout::kTitleStripFont));
     P3->SetCaptionColor(Qt::white);
-    P3->resize(0, kTitleStripHeight);
-    P3->SetCaption(QStringLiteral("SS"));
-    PlaceMiniature(171, 43, 72, 44);
+    P3->resize(0, layout::kTitleStripHeight);
+    P3->SetCaption(QString::fromLatin1(layout::kTitleStripAtStart));
+    const LayoutBounds miniature = layout::kPWin;
+    PlaceMiniature(miniature.Left, miniature.Top, miniature.Width, miniature.Height);
 
     Timer1 = new QTimer(this);
-    Timer1->setInterval(kTimerInterval);
+    Timer1->setInterval(layout::kTimerInterval);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
 }
@@ -189,11 +187,11 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::StackLabels() {
     // By position, not by creation order.
-    StackFromTop({LWin, LName, LSize}, kBevelWidth);
+    StackFromTop({LWin, LName, LSize}, layout::kBevelWidth);
 }
 
 void TForm1::StackTitleStrip() {
-    StackFromTop({P3}, kBevelWidth);
+    StackFromTop({P3}, layout::kBevelWidth);
 }
 
 void TForm1::CentreOnPrimaryScreen() {

@@ -1,4 +1,4 @@
-#include "ui/accelerator_text.h"
+#include "ui/qt_accelerator_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,10 +1,11 @@
-#include "ui/bevel_panel.h"
+#include "ui/qt_bevel_panel.h"
 
 #include <qdrawutil.h>
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "ui/accelerator_text.h"
+#include "ui/form_layout.h"
+#include "ui/qt_accelerator_text.h"
 
 namespace quillmere::ui {
 
@@ -28,7 +29,8 @@ void BevelPanel::SetCaptionColor(const QColor& color) {
 void BevelPanel::SetBounds(const QRect& bounds) {
     setGeometry(bounds);
     if (client_ != this) {
-        client_->setGeometry(rect().adjusted(kEdgeWidth, kEdgeWidth, -kEdgeWidth, -kEdgeWidth));
+        client_->setGeometry(rect().adjusted(layout::kPanel1EdgeWidth, layout::kPanel1EdgeWidth,
+                                             -layout::kPanel1EdgeWidth, -layout::kPanel1EdgeWidth));
     }
 }
 
@@ -38,7 +40,8 @@ void BevelPanel::paintEvent(QPaintEvent*) {
     painter.fillRect(area, palette().color(fill_));
     if (edge_ == Edge::Sunken) {
         qDrawWinPanel(&painter, area, palette(), true);
-        area.adjust(kEdgeWidth, kEdgeWidth, -kEdgeWidth, -kEdgeWidth);
+        area.adjust(layout::kPanel1EdgeWidth, layout::kPanel1EdgeWidth, -layout::kPanel1EdgeWidth,
+                    -layout::kPanel1EdgeWidth);
     }
     qDrawShadePanel(&painter, area, palette(), bevel_ == Bevel::Lowered, 1);
     area.adjust(1, 1, -1, -1);

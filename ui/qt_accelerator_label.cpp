@@ -1,17 +1,14 @@
-#include "ui/accelerator_label.h"
+#include "ui/qt_accelerator_label.h"
 
 #include <algorithm>
 
 #include <QEvent>
 #include <QPainter>
 
-#include "ui/accelerator_text.h"
+#include "ui/form_layout.h"
+#include "ui/qt_accelerator_text.h"
 
 namespace quillmere::ui {
-
-namespace {
-constexpr int kDesignedLineHeight = 14;
-}
 
 AcceleratorLabel::AcceleratorLabel(QWidget* parent) : QWidget(parent) {
     FitHeightToCaption();
@@ -24,7 +21,7 @@ void AcceleratorLabel::SetCaption(const QString& caption) {
 }
 
 int AcceleratorLabel::LineHeight() const {
-    return std::max(kDesignedLineHeight, fontMetrics().height());
+    return std::max(layout::kLabelLineHeight, fontMetrics().height());
 }
 
 void AcceleratorLabel::paintEvent(QPaintEvent*) {

@@ -1,4 +1,4 @@
-#include "ui/top_stack.h"
+#include "ui/qt_top_stack.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/accelerator_text.h"
+#include "ui/qt_accelerator_text.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/accelerator_label.h"
+#include "ui/qt_accelerator_label.h"
 
 namespace quillmere::ui {
 namespace {

@@ -7,7 +7,7 @@
 #include <QIcon>
 
 #include "desktop/platform_desktop.h"
-#include "ui/main_form.h"
+#include "ui/qt_main_form.h"
 
 int main(int argc, char** argv) {
     // Checked before Qt starts, because Qt aborts without a display.

@@ -1,4 +1,4 @@
-#include "ui/speed_button.h"
+#include "ui/qt_speed_button.h"
 
 #include <algorithm>
 #include <ostream>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_desktop.h"
-#include "ui/main_form.h"
+#include "ui/qt_main_form.h"
 
 namespace quillmere::ui {
 namespace {

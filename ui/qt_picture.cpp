@@ -1,4 +1,4 @@
-#include "ui/picture.h"
+#include "ui/qt_picture.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_desktop.h"
-#include "ui/main_form.h"
+#include "ui/qt_main_form.h"
 
 namespace quillmere::ui {
 namespace {

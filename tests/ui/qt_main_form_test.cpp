@@ -1,4 +1,4 @@
-#include "ui/main_form.h"
+#include "ui/qt_main_form.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ui/speed_button.h"
+#include "ui/qt_speed_button.h"
 
 namespace quillmere::ui {
 

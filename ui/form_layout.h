@@ -1,0 +1,100 @@
+#pragma once
+
+// The main window as designed, at 96 pixels per inch: one table that both
+// front ends build their form from. Positions are left, top, width, height
+// in the client pixels of the component's parent.
+
+#include <array>
+#include <cstdint>
+
+#include "core/target_resolution.h"
+
+namespace quillmere::ui {
+
+struct LayoutBounds {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+
+    friend bool operator==(const LayoutBounds&, const LayoutBounds&) = default;
+};
+
+struct LayoutFont {
+    const char* Family;
+    int PixelHeight;
+};
+
+struct LayoutColour {
+    std::uint8_t Red;
+    std::uint8_t Green;
+    std::uint8_t Blue;
+};
+
+namespace layout {
+
+inline constexpr int kDesignedDpi = 96;
+
+inline constexpr int kClientWidth = 275;
+inline constexpr int kClientHeight = 228;
+
+inline constexpr LayoutBounds kImage1{80, 2, 184, 169};
+// The pictured screen with its one-pixel inner frame, exactly under Image1's
+// columns 15 to 168 and rows 16 to 129.
+inline constexpr LayoutBounds kImRef{95, 18, 154, 114};
+
+// Indexed by the preset's tag.
+inline constexpr std::array<LayoutBounds, kResolutionPresets.size()> kSpeedButtons{{
+    {5, 4, 65, 23},
+    {5, 35, 65, 23},
+    {5, 67, 65, 23},
+    {5, 98, 65, 23},
+    {5, 129, 65, 23},
+}};
+
+// Aligned to the bottom, with a two-pixel sunken edge around a one-pixel
+// raised bevel.
+inline constexpr LayoutBounds kPanel1{0, 179, 275, 49};
+inline constexpr int kPanel1EdgeWidth = 2;
+inline constexpr int kBevelWidth = 1;
+
+// The three lines inside Panel1's edge, stacked from the top in this order
+// whatever order they are created in; each takes one line per text line.
+inline constexpr int kLabelLineHeight = 14;
+
+inline constexpr LayoutBounds kPWin{171, 43, 72, 44};
+// P3 spans PWin inside its bevel, at the top.
+inline constexpr int kTitleStripHeight = 15;
+inline constexpr const char* kTitleStripAtStart = "SS";
+
+inline constexpr int kTimerInterval = 50;  // milliseconds
+
+inline constexpr LayoutFont kFormFont{"MS Sans Serif", 11};
+inline constexpr LayoutFont kLabelFont{"Arial", 11};
+inline constexpr LayoutFont kTitleStripFont{"Arial", 8};
+
+// The classic light grey face, which the monitor picture's casing shares, so
+// that the picture shows no box around it.
+inline constexpr LayoutColour kButtonFace{192, 192, 192};
+
+}  // namespace layout
+
+// Scales a designed length to the given DPI, rounding to the nearest pixel.
+constexpr int ScaleToDpi(int designed, int dpi) {
+    const std::int64_t scaled = std::int64_t{designed} * dpi;
+    const std::int64_t half = layout::kDesignedDpi / 2;
+    return static_cast<int>(scaled >= 0 ? (scaled + half) / layout::kDesignedDpi
+                                        : -((-scaled + half) / layout::kDesignedDpi));
+}
+
+// Scales the edges rather than the size, so that components that touch in
+// the design still touch, and a stretched picture's pixels stay under the
+// components placed over them.
+constexpr LayoutBounds ScaleToDpi(const LayoutBounds& designed, int dpi) {
+    const int left = ScaleToDpi(designed.Left, dpi);
+    const int top = ScaleToDpi(designed.Top, dpi);
+    return {left, top, ScaleToDpi(designed.Left + designed.Width, dpi) - left,
+            ScaleToDpi(designed.Top + designed.Height, dpi) - top};
+}
+
+}  // namespace quillmere::ui
