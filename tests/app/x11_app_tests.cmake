@@ -1,0 +1,29 @@
+# The real program under an X server and a window manager of the tests' own.
+add_library(quillmere_program_harness STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/x_probe.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/child_process.cpp
+)
+target_include_directories(quillmere_program_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(quillmere_program_harness PUBLIC quillmere_x11_test_harness)
+
+add_executable(quillmere_program_tests ${CMAKE_CURRENT_LIST_DIR}/program_test.cpp)
+target_compile_definitions(quillmere_program_tests PRIVATE
+    QUILLMERE_PROGRAM="$<TARGET_FILE:quillmere>")
+target_link_libraries(quillmere_program_tests PRIVATE
+    quillmere_program_harness quillmere_core GTest::gtest_main)
+add_dependencies(quillmere_program_tests quillmere)
+gtest_discover_tests(quillmere_program_tests
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES
+        LABELS e2e
+        TIMEOUT 120
+        ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/ui/lsan.supp:print_suppressions=0"
+)
+
+# Not tests: a bare Qt window and the tool that measures start-up time and
+# memory against it (see the README).
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+add_executable(quillmere_bare_window ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)
+target_link_libraries(quillmere_bare_window PRIVATE Qt6::Widgets)
+add_executable(quillmere_startup_measure ${CMAKE_CURRENT_LIST_DIR}/startup_measure.cpp)
+target_link_libraries(quillmere_startup_measure PRIVATE quillmere_program_harness)
