@@ -60,7 +60,8 @@ class X11Desktop final : public DesktopQueries {
     // Forgets what an earlier call prepared for the one that should have
     // followed it.
     void DropPrepared();
-    const x11::ScreenLayout& Layout();
+    // A copy: draining the events may forget the layout kept.
+    x11::ScreenLayout Layout();
     void SendTextRequests(PendingRead& read, std::uint32_t units);
     std::string TakeText(PendingRead& read, std::size_t maxCharacters);
     std::string TakeClass(PendingRead& read, std::size_t maxCharacters);
@@ -74,6 +75,8 @@ class X11Desktop final : public DesktopQueries {
     std::optional<x11::ScreenLayout> layout_;
     std::optional<PointerSnapshot> snapshot_;
     PendingRead pending_;
+    // Where a client states the margin it draws around itself.
+    xcb_atom_t gtkFrameExtents_ = connection_.Intern("_GTK_FRAME_EXTENTS");
 };
 
 }  // namespace quillmere

@@ -128,6 +128,21 @@ void TestClient::SetProperty(xcb_window_t window, std::string_view property, std
     Sync();
 }
 
+void TestClient::DeleteProperty(xcb_window_t window, std::string_view property) {
+    xcb_delete_property(connection_, window, Atom(property));
+    Sync();
+}
+
+void TestClient::Map(xcb_window_t window) {
+    xcb_map_window(connection_, window);
+    Sync();
+}
+
+void TestClient::Unmap(xcb_window_t window) {
+    xcb_unmap_window(connection_, window);
+    Sync();
+}
+
 void TestClient::Destroy(xcb_window_t window) {
     xcb_destroy_window(connection_, window);
     Sync();

@@ -38,6 +38,9 @@ class TestClient {
 
     void SetProperty(xcb_window_t window, std::string_view property, std::string_view type,
                      int format, std::string_view bytes);
+    void DeleteProperty(xcb_window_t window, std::string_view property);
+    void Map(xcb_window_t window);
+    void Unmap(xcb_window_t window);
     void Destroy(xcb_window_t window);
     // Root coordinates.
     void MovePointer(int x, int y);
