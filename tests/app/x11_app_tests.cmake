@@ -20,6 +20,22 @@ gtest_discover_tests(quillmere_program_tests
         ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/ui/lsan.supp:print_suppressions=0"
 )
 
+# The program on a compositing desktop (metacity) beside a GTK program that
+# draws its own decorations.
+add_executable(quillmere_compositing_tests ${CMAKE_CURRENT_LIST_DIR}/x11_compositing_test.cpp)
+target_compile_definitions(quillmere_compositing_tests PRIVATE
+    QUILLMERE_PROGRAM="$<TARGET_FILE:quillmere>")
+target_link_libraries(quillmere_compositing_tests PRIVATE
+    quillmere_program_harness quillmere_core GTest::gtest_main)
+add_dependencies(quillmere_compositing_tests quillmere)
+gtest_discover_tests(quillmere_compositing_tests
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES
+        LABELS e2e
+        TIMEOUT 120
+        ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/ui/lsan.supp:print_suppressions=0"
+)
+
 # Not tests: a bare Qt window and the tool that measures start-up time and
 # memory against it (see the README).
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
