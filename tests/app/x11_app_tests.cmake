@@ -6,29 +6,18 @@ add_library(quillmere_program_harness STATIC
 target_include_directories(quillmere_program_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(quillmere_program_harness PUBLIC quillmere_x11_test_harness)
 
-add_executable(quillmere_program_tests ${CMAKE_CURRENT_LIST_DIR}/program_test.cpp)
+# With openbox, and on a compositing desktop (metacity) beside a GTK program
+# that draws its own decorations.
+add_executable(quillmere_program_tests
+    ${CMAKE_CURRENT_LIST_DIR}/program_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/x11_compositing_test.cpp
+)
 target_compile_definitions(quillmere_program_tests PRIVATE
     QUILLMERE_PROGRAM="$<TARGET_FILE:quillmere>")
 target_link_libraries(quillmere_program_tests PRIVATE
     quillmere_program_harness quillmere_core GTest::gtest_main)
 add_dependencies(quillmere_program_tests quillmere)
 gtest_discover_tests(quillmere_program_tests
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES
-        LABELS e2e
-        TIMEOUT 120
-        ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/ui/lsan.supp:print_suppressions=0"
-)
-
-# The program on a compositing desktop (metacity) beside a GTK program that
-# draws its own decorations.
-add_executable(quillmere_compositing_tests ${CMAKE_CURRENT_LIST_DIR}/x11_compositing_test.cpp)
-target_compile_definitions(quillmere_compositing_tests PRIVATE
-    QUILLMERE_PROGRAM="$<TARGET_FILE:quillmere>")
-target_link_libraries(quillmere_compositing_tests PRIVATE
-    quillmere_program_harness quillmere_core GTest::gtest_main)
-add_dependencies(quillmere_compositing_tests quillmere)
-gtest_discover_tests(quillmere_compositing_tests
     DISCOVERY_MODE PRE_TEST
     PROPERTIES
         LABELS e2e

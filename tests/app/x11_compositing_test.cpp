@@ -112,16 +112,25 @@ class CompositingDesktopTest : public ::testing::Test {
     xcb_window_t P3() { return probe.Children(PWin()).at(0); }
 
     // Points at the window, whose text is `name`, and returns the Size line
-    // as shown once the program has described it, which must differ from
-    // the line shown before.
-    std::vector<std::uint32_t> SizeLineOnArrival(TPoint point, const std::string& name,
-                                                 const std::vector<std::uint32_t>& before) {
+    // once the program has described it. The line must change: each window
+    // pointed at differs in size from the one before.
+    std::vector<std::uint32_t> SizeLineOnArrival(TPoint point, const std::string& name) {
+        const std::vector<std::uint32_t> before = SizeLine();
         probe.MovePointer(point.X, point.Y);
         EXPECT_TRUE(WaitUntil([&] { return probe.StringProperty(P3(), "WM_NAME") == name; }, 5s))
             << "the program did not describe " << name;
-        std::vector<std::uint32_t> line = SizeLine();
+        std::vector<std::uint32_t> line;
         EXPECT_TRUE(WaitUntil([&] { return (line = SizeLine()) != before; }, 5s))
             << "the Size line for " << name << " is the one shown before it";
+        // Then drawn whole: the same twice in a row.
+        WaitUntil(
+            [&] {
+                std::vector<std::uint32_t> again = SizeLine();
+                const bool settled = again == line;
+                line = std::move(again);
+                return settled;
+            },
+            5s, 50ms);
         return line;
     }
 
@@ -135,33 +144,30 @@ class CompositingDesktopTest : public ::testing::Test {
 
     // The program describes the window under the point with the rectangle
     // seen: its miniature, and a Size line like that of a plain window of
-    // the same size, unlike that of one as big as the X window. Each line is
-    // taken once it has changed, so the lines compared are never left over
-    // from the window before.
+    // the same size, unlike that of one as big as the X window. The windows
+    // come in turn so that each line is taken once it has changed, never
+    // left over from the window before.
     void ExpectDescribedAsSeen(TPoint point, const std::string& name, TRect seen, TRect xWindow) {
         int arrivals = 0;
-        const auto lineOfPlainWindow = [&](TRect size, const std::string& plainName,
-                                           const std::vector<std::uint32_t>& before) {
+        const auto lineOfPlainWindow = [&](TRect size, const std::string& plainName) {
             const xcb_window_t plain = probe.CreateNamedWindow(
                 {10, 10, size.Right - size.Left, size.Bottom - size.Top}, plainName, "Plain");
             // Never where the pointer stood last: there the program waits
             // for it to move.
             ++arrivals;
             std::vector<std::uint32_t> line =
-                SizeLineOnArrival(TPoint{20 + arrivals, 20}, plainName, before);
+                SizeLineOnArrival(TPoint{20 + arrivals, 20}, plainName);
             probe.Destroy(plain);
             return line;
         };
-        const std::vector<std::uint32_t> ofXWindow =
-            lineOfPlainWindow(xWindow, "As big as the X window", {});
-
-        const std::vector<std::uint32_t> shown = SizeLineOnArrival(point, name, ofXWindow);
+        lineOfPlainWindow(xWindow, "As big as the X window");
+        const std::vector<std::uint32_t> shown = SizeLineOnArrival(point, name);
         EXPECT_TRUE(WaitUntil([&] { return probe.Geometry(PWin()) == ExpectedMiniature(seen); }))
             << "miniature " << probe.Geometry(PWin()) << ", for " << Text(seen) << " "
             << ExpectedMiniature(seen);
 
-        lineOfPlainWindow(xWindow, "As big as the X window", shown);
-        EXPECT_EQ(lineOfPlainWindow(seen, "As big as seen", ofXWindow), shown)
+        lineOfPlainWindow(xWindow, "As big as the X window");
+        EXPECT_EQ(lineOfPlainWindow(seen, "As big as seen"), shown)
             << "the Size line differs from that of a window of " << Text(seen);
     }
 
