@@ -15,8 +15,9 @@ namespace quillmere {
 
 // The six questions answered by an X server, over a connection of the
 // binding's own. Only queries are sent; the one thing the binding sets is its
-// own selection of events on the root window, which tells it when frames go
-// away and when the monitors change.
+// own selection of events: on the root window, which tells it when frames go
+// away and when the monitors change, and on the frames it has learned, which
+// tells it when a client inside them is shown or hidden.
 class X11Desktop final : public DesktopQueries {
   public:
     // An empty display name means $DISPLAY. Throws DesktopUnavailable when
