@@ -149,12 +149,13 @@ void BM_PollOnArrivalAtNewFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PollOnArrivalAtNewFrame)->Iterations(50);
 
-// What the tracker reads of a window it accepts.
+// What the tracker reads of a window it accepts, once the poll has found it
+// under the pointer.
 void BM_FullRead(benchmark::State& state) {
     X11Desktop& desktop = scene->Desktop;
-    const HWND window = state.range(0) == OverChild ? scene->Button
-                        : state.range(0) == OverCsd ? scene->Csd
-                                                    : scene->Dialog;
+    const TPoint point = PointOf(static_cast<Place>(state.range(0)));
+    scene->Client.MovePointer(point.X, point.Y);
+    const HWND window = desktop.WindowFromPoint(desktop.GetCursorPos());
     const std::uint64_t before = desktop.RoundTrips();
     for (auto _ : state) {
         benchmark::DoNotOptimize(desktop.GetWindowRect(window));
