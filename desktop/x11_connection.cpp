@@ -66,6 +66,13 @@ Connection::Connection(const std::string& displayName, ConnectionLostHandler onL
     }
 }
 
+xcb_atom_t Connection::Intern(std::string_view name) {
+    auto reply = Await(
+        Send(xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data())),
+        xcb_intern_atom_reply);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
 Connection::~Connection() {
     xcb_disconnect(connection_);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace quillmere::x11 {
 
@@ -44,6 +45,9 @@ class Connection {
     xcb_connection_t* Raw() const { return connection_; }
     xcb_window_t Root() const { return root_; }
     const Atoms& KnownAtoms() const { return atoms_; }
+    // One atom more, created if missing; XCB_ATOM_NONE once the server has
+    // gone. Costs a round trip.
+    xcb_atom_t Intern(std::string_view name);
 
     template <class Cookie>
     Cookie Send(Cookie cookie) {

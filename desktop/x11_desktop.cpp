@@ -3,6 +3,7 @@
 #include <xcb/randr.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -44,18 +45,45 @@ TRect TopLevelRect(const xcb_get_geometry_reply_t& geometry) {
             geometry.y + geometry.height + 2 * border};
 }
 
-TRect Widen(TRect rect, const xcb_get_property_reply_t* extents) {
-    if (extents == nullptr || extents->type != XCB_ATOM_CARDINAL || extents->format != 32 ||
-        xcb_get_property_value_length(extents) < 16) {
+// Left, right, top, bottom, as both kinds of extents list them.
+using Extents = std::array<std::int32_t, 4>;
+
+// Extents as the standard writes them; anything else (another type or
+// format, too few values, a negative or absurd value) is ignored whole.
+std::optional<Extents> ExtentsOf(const xcb_get_property_reply_t* reply) {
+    if (reply == nullptr || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
+        xcb_get_property_value_length(reply) < 16) {
+        return std::nullopt;
+    }
+    const auto* value = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    Extents extents{};
+    for (std::size_t i = 0; i < extents.size(); ++i) {
+        // A negative value reads as a huge unsigned one.
+        if (value[i] > kExtentLimit) {
+            return std::nullopt;
+        }
+        extents[i] = static_cast<std::int32_t>(value[i]);
+    }
+    return extents;
+}
+
+TRect Widen(TRect rect, const Extents& by) {
+    return {rect.Left - by[0], rect.Top - by[2], rect.Right + by[1], rect.Bottom + by[3]};
+}
+
+// Takes off the invisible margin a client draws around itself (its shadow,
+// its resize border) and states in _GTK_FRAME_EXTENTS; a margin that would
+// leave nothing of the window is nonsense and ignored.
+TRect Narrow(TRect rect, const std::optional<Extents>& margin) {
+    if (!margin) {
         return rect;
     }
-    const auto* value = static_cast<const std::uint32_t*>(xcb_get_property_value(extents));
-    const auto extent = [value](int i) {
-        return static_cast<std::int32_t>(std::min(value[i], kExtentLimit));
-    };
-    // Left, right, top, bottom.
-    return {rect.Left - extent(0), rect.Top - extent(2), rect.Right + extent(1),
-            rect.Bottom + extent(3)};
+    const auto& [left, right, top, bottom] = *margin;
+    if (std::int64_t{left} + right >= std::int64_t{rect.Right} - rect.Left ||
+        std::int64_t{top} + bottom >= std::int64_t{rect.Bottom} - rect.Top) {
+        return rect;
+    }
+    return {rect.Left + left, rect.Top + top, rect.Right - right, rect.Bottom - bottom};
 }
 
 bool HasProperty(const xcb_get_property_reply_t* reply) {
@@ -140,7 +168,7 @@ HWND X11Desktop::WindowFromPoint(TPoint point) {
         }
         known = &snapshot->Children;
     }
-    const x11::ScreenLayout& layout = Layout();
+    const x11::ScreenLayout layout = Layout();
     const TPoint root = x11::DesktopToRoot(point, layout.Primary.Origin);
     if (root.X < 0 || root.Y < 0 || root.X >= layout.ScreenWidth || root.Y >= layout.ScreenHeight) {
         return 0;
@@ -165,32 +193,41 @@ TRect X11Desktop::GetWindowRect(HWND window) {
 
     const xcb_window_t root = connection_.Root();
     if (window == root) {
-        const x11::ScreenLayout& layout = Layout();
+        const x11::ScreenLayout layout = Layout();
         return x11::RootToDesktop({0, 0, layout.ScreenWidth, layout.ScreenHeight},
                                   layout.Primary.Origin);
     }
     const x11::Outline outline = tree_.OutlineOf(window);
     const bool unknown = outline.Kind == x11::OutlineKind::Unknown;
+    // Only the window manager's clients carry frame extents that count.
+    const bool mayBeClient = outline.Kind != x11::OutlineKind::Own;
+    const x11::Atoms& atoms = connection_.KnownAtoms();
     const auto geometry = connection_.Send(xcb_get_geometry(raw, window));
     const auto inside = connection_.Send(xcb_translate_coordinates(raw, window, root, 0, 0));
+    // Both extents are read anew with every window accepted, as a window
+    // manager or a client changes them at any time (maximised, a new theme,
+    // a compositor started): nothing of them is remembered.
+    const auto margin = connection_.Send(
+        xcb_get_property(raw, 0, window, gtkFrameExtents_, XCB_ATOM_CARDINAL, 0, 4));
     std::optional<xcb_get_geometry_cookie_t> frame;
     if (outline.Kind == x11::OutlineKind::Frame) {
         frame = connection_.Send(xcb_get_geometry(raw, outline.Frame));
     }
     std::optional<xcb_get_property_cookie_t> extents;
-    if (outline.Kind == x11::OutlineKind::FrameExtents || unknown) {
-        extents = connection_.Send(xcb_get_property(
-            raw, 0, window, connection_.KnownAtoms().NetFrameExtents, XCB_ATOM_CARDINAL, 0, 4));
+    if (mayBeClient) {
+        extents = connection_.Send(
+            xcb_get_property(raw, 0, window, atoms.NetFrameExtents, XCB_ATOM_CARDINAL, 0, 4));
     }
     std::optional<xcb_get_property_cookie_t> state;
     std::optional<xcb_query_tree_cookie_t> tree;
     if (unknown) {
-        state = connection_.Send(
-            xcb_get_property(raw, 0, window, connection_.KnownAtoms().WmState, XCB_ATOM_ANY, 0, 0));
+        state =
+            connection_.Send(xcb_get_property(raw, 0, window, atoms.WmState, XCB_ATOM_ANY, 0, 0));
         tree = connection_.Send(xcb_query_tree(raw, window));
     }
     auto ownGeometry = connection_.Await(geometry, xcb_get_geometry_reply);
     auto ownInside = connection_.Await(inside, xcb_translate_coordinates_reply);
+    auto ownMargin = connection_.Await(margin, xcb_get_property_reply);
     auto frameGeometry = frame ? connection_.Await(*frame, xcb_get_geometry_reply) : nullptr;
     auto frameExtents = extents ? connection_.Await(*extents, xcb_get_property_reply) : nullptr;
     auto managed = state ? connection_.Await(*state, xcb_get_property_reply) : nullptr;
@@ -199,18 +236,27 @@ TRect X11Desktop::GetWindowRect(HWND window) {
         return {};  // The window is gone; its text and class will be empty too.
     }
 
-    TRect outer = OwnRect(*ownGeometry, *ownInside);
-    if (frameGeometry) {
-        outer = TopLevelRect(*frameGeometry);
-    } else if (outline.Kind == x11::OutlineKind::FrameExtents) {
-        outer = Widen(outer, frameExtents.get());
-    } else if (unknown && HasProperty(managed.get()) && parents) {
-        // A client not met by WindowFromPoint: its frame, if any, is the
-        // top-level window above it.
-        if (parents->parent == root) {
-            outer = Widen(outer, frameExtents.get());
-        } else if (auto top = TopLevelGeometry(parents->parent)) {
-            outer = TopLevelRect(*top);
+    // The rectangle a person sees: the client as it draws itself, and
+    // around it the frame as the window manager states it, or else the
+    // frame window whole. A margin the client draws is inside any frame, so
+    // it narrows the frame window just as it narrows the client.
+    const TRect own = OwnRect(*ownGeometry, *ownInside);
+    const std::optional<Extents> drawnMargin = ExtentsOf(ownMargin.get());
+    TRect outer = Narrow(own, drawnMargin);
+    const bool isClient = outline.Kind == x11::OutlineKind::Frame ||
+                          outline.Kind == x11::OutlineKind::FrameExtents ||
+                          (unknown && HasProperty(managed.get()) && parents);
+    if (isClient) {
+        if (const std::optional<Extents> decorations = ExtentsOf(frameExtents.get())) {
+            outer = Widen(outer, *decorations);
+        } else if (frameGeometry) {
+            outer = Narrow(TopLevelRect(*frameGeometry), drawnMargin);
+        } else if (unknown && parents->parent != root) {
+            // A client not met by WindowFromPoint: its frame, if any, is the
+            // top-level window above it.
+            if (auto top = TopLevelGeometry(parents->parent)) {
+                outer = Narrow(TopLevelRect(*top), drawnMargin);
+            }
         }
     }
     return x11::RootToDesktop(outer, Layout().Primary.Origin);
@@ -251,7 +297,7 @@ int X11Desktop::GetSystemMetrics(SystemMetric metric) {
     DropPrepared();
     DrainEvents();
     layout_.reset();  // asked anew at each call
-    const x11::ScreenLayout& layout = Layout();
+    const x11::ScreenLayout layout = Layout();
     return metric == SystemMetric::ScreenWidth ? layout.Primary.Width : layout.Primary.Height;
 }
 
@@ -302,13 +348,12 @@ void X11Desktop::DropPrepared() {
     pending_ = {};
 }
 
-const x11::ScreenLayout& X11Desktop::Layout() {
+x11::ScreenLayout X11Desktop::Layout() {
     if (!layout_) {
         x11::PrimaryAreaQuery query(connection_, listMonitors_);
         layout_ = query.Collect();
     }
-    static const x11::ScreenLayout kNoScreen;
-    return layout_ ? *layout_ : kNoScreen;
+    return layout_.value_or(x11::ScreenLayout{});
 }
 
 void X11Desktop::SendTextRequests(PendingRead& read, std::uint32_t units) {

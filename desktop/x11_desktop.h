@@ -15,8 +15,9 @@ namespace quillmere {
 
 // The six questions answered by an X server, over a connection of the
 // binding's own. Only queries are sent; the one thing the binding sets is its
-// own selection of events on the root window, which tells it when frames go
-// away and when the monitors change.
+// own selection of events: on the root window, which tells it when frames go
+// away and when the monitors change, and on the frames it has learned, which
+// tells it when a client inside them is shown or hidden.
 class X11Desktop final : public DesktopQueries {
   public:
     // An empty display name means $DISPLAY. Throws DesktopUnavailable when
@@ -60,7 +61,8 @@ class X11Desktop final : public DesktopQueries {
     // Forgets what an earlier call prepared for the one that should have
     // followed it.
     void DropPrepared();
-    const x11::ScreenLayout& Layout();
+    // A copy: draining the events may forget the layout kept.
+    x11::ScreenLayout Layout();
     void SendTextRequests(PendingRead& read, std::uint32_t units);
     std::string TakeText(PendingRead& read, std::size_t maxCharacters);
     std::string TakeClass(PendingRead& read, std::size_t maxCharacters);
@@ -74,6 +76,8 @@ class X11Desktop final : public DesktopQueries {
     std::optional<x11::ScreenLayout> layout_;
     std::optional<PointerSnapshot> snapshot_;
     PendingRead pending_;
+    // Where a client states the margin it draws around itself.
+    xcb_atom_t gtkFrameExtents_ = connection_.Intern("_GTK_FRAME_EXTENTS");
 };
 
 }  // namespace quillmere

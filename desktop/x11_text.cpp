@@ -64,6 +64,12 @@ int SequenceLength(std::string_view bytes) {
     return length;
 }
 
+// Graphic bytes of one half of the byte range: 0x21-0x7E or 0xA1-0xFE.
+bool SameHalf(unsigned char lead, char next) {
+    const auto byte = static_cast<unsigned char>(next);
+    return lead < 0x80 ? InRange(byte, 0x21, 0x7E) : InRange(byte, 0xA1, 0xFE);
+}
+
 // Compound text designates character sets into two halves of the byte range.
 enum class Charset { Ascii, Latin1Upper, Unknown, UnknownDouble };
 
@@ -78,7 +84,9 @@ class CompoundTextReader {
                 ReadEscape();
             } else if (byte == kControlSequenceIntroducer) {
                 SkipControlSequence();
-            } else if (byte < 0x20 || byte == 0x7F) {
+            } else if (byte <= 0x20 || byte == 0x7F) {
+                // Space and DEL stand for themselves whatever set is
+                // designated, even one of two-byte characters.
                 out_ += static_cast<char>(byte);
                 ++at_;
             } else if (byte < 0x80) {
@@ -109,7 +117,9 @@ class CompoundTextReader {
                 return;
             case Charset::UnknownDouble:
                 out_ += kReplacement;
-                at_ += 2;
+                // A pair is two bytes of the same half; a lead byte without
+                // its second stands alone.
+                at_ += at_ + 1 < bytes_.size() && SameHalf(byte, bytes_[at_ + 1]) ? 2 : 1;
                 return;
         }
     }

@@ -83,21 +83,44 @@ Outline WindowTree::OutlineOf(xcb_window_t window) const {
 }
 
 void WindowTree::Observe(const xcb_generic_event_t& event) {
+    // The window the event is about, and the one it was reported on: the
+    // root, or a frame that is watched.
+    xcb_window_t window = XCB_WINDOW_NONE;
+    xcb_window_t reportedOn = XCB_WINDOW_NONE;
     switch (event.response_type & 0x7F) {
-        case XCB_DESTROY_NOTIFY:
-            Forget(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window);
+        case XCB_DESTROY_NOTIFY: {
+            const auto& destroyed = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+            window = destroyed.window;
+            reportedOn = destroyed.event;
             break;
-        case XCB_UNMAP_NOTIFY:
-            Forget(reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window);
+        }
+        case XCB_UNMAP_NOTIFY: {
+            const auto& unmapped = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
+            window = unmapped.window;
+            reportedOn = unmapped.event;
             break;
-        case XCB_MAP_NOTIFY:
-            Forget(reinterpret_cast<const xcb_map_notify_event_t&>(event).window);
+        }
+        case XCB_MAP_NOTIFY: {
+            const auto& mapped = reinterpret_cast<const xcb_map_notify_event_t&>(event);
+            window = mapped.window;
+            reportedOn = mapped.event;
             break;
-        case XCB_REPARENT_NOTIFY:
-            Forget(reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window);
+        }
+        case XCB_REPARENT_NOTIFY: {
+            const auto& reparented = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
+            window = reparented.window;
+            reportedOn = reparented.event;
             break;
+        }
         default:
-            break;
+            return;
+    }
+    Forget(window);
+    // Inside a frame a client came or went, or was shown or hidden, as
+    // when another tab is chosen.
+    if (const auto watched = topLevelOfWatched_.find(reportedOn);
+        watched != topLevelOfWatched_.end()) {
+        Forget(watched->second);
     }
 }
 
@@ -107,7 +130,7 @@ const WindowTree::PathToClient* WindowTree::Learn(xcb_window_t topLevel) {
         if (!known->second.RecheckAt || now < *known->second.RecheckAt) {
             return &known->second.Path;
         }
-        topLevels_.erase(known);
+        Erase(known);
     }
     std::optional<Finding> found = FindClient(topLevel);
     if (!found) {
@@ -116,31 +139,48 @@ const WindowTree::PathToClient* WindowTree::Learn(xcb_window_t topLevel) {
     if (topLevels_.size() >= kCacheLimit) {
         topLevels_.clear();
         frameOfClient_.clear();
+        topLevelOfWatched_.clear();
     }
-    TopLevel entry{std::move(found->Path), std::nullopt};
+    TopLevel entry{std::move(found->Path), std::move(found->Watched), std::nullopt};
     if (!entry.Path.empty()) {
         frameOfClient_[entry.Path.back()] = topLevel;
     } else if (!found->OverrideRedirect) {
         entry.RecheckAt = now + kRecheckUnframed;
     }
+    for (xcb_window_t window : entry.Watched) {
+        topLevelOfWatched_[window] = topLevel;
+    }
     return &topLevels_.emplace(topLevel, std::move(entry)).first->second.Path;
 }
 
 // Breadth first, one round trip per level: the client is the window that
-// carries WM_STATE, as the window manager sets it on the windows it manages.
+// carries WM_STATE, as the window manager sets it on the windows it manages,
+// and is shown; a frame that holds several clients as tabs shows one of
+// them. Before a level is asked about, its parents are watched, so that a
+// client shown or hidden later in the frame makes it forgotten.
 std::optional<WindowTree::Finding> WindowTree::FindClient(xcb_window_t topLevel) {
     xcb_connection_t* raw = connection_.Raw();
     const xcb_atom_t wmState = connection_.KnownAtoms().WmState;
-    const auto attributes = connection_.Send(xcb_get_window_attributes(raw, topLevel));
     std::unordered_map<xcb_window_t, xcb_window_t> parentOf;
     std::vector<xcb_window_t> level{topLevel};
+    std::vector<xcb_window_t> parents;
+    Finding found;
     std::size_t searched = 0;
-    bool overrideRedirect = false;
 
     for (int depth = 0; depth <= kFrameDepth && !level.empty(); ++depth) {
+        if (!found.OverrideRedirect) {
+            // Only a window's own selection of events changes: nothing of
+            // the other program's.
+            const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+            for (xcb_window_t parent : parents) {
+                xcb_change_window_attributes(raw, parent, XCB_CW_EVENT_MASK, &mask);
+                found.Watched.push_back(parent);
+            }
+        }
         struct Asked {
             xcb_window_t Window;
             xcb_get_property_cookie_t State;
+            xcb_get_window_attributes_cookie_t Attributes;
             xcb_query_tree_cookie_t Tree;
         };
         std::vector<Asked> asked;
@@ -149,24 +189,29 @@ std::optional<WindowTree::Finding> WindowTree::FindClient(xcb_window_t topLevel)
             asked.push_back(
                 {window,
                  connection_.Send(xcb_get_property(raw, 0, window, wmState, XCB_ATOM_ANY, 0, 0)),
+                 connection_.Send(xcb_get_window_attributes(raw, window)),
                  connection_.Send(xcb_query_tree(raw, window))});
-        }
-        if (depth == 0) {
-            auto reply = connection_.Await(attributes, xcb_get_window_attributes_reply);
-            overrideRedirect = reply && reply->override_redirect != 0;
         }
         std::optional<xcb_window_t> client;
         std::vector<xcb_window_t> next;
+        parents.clear();
         for (const Asked& question : asked) {
             auto state = connection_.Await(question.State, xcb_get_property_reply);
+            auto attributes =
+                connection_.Await(question.Attributes, xcb_get_window_attributes_reply);
             auto tree = connection_.Await(question.Tree, xcb_query_tree_reply);
-            if (question.Window == topLevel && !tree) {
-                return std::nullopt;  // gone, so there is nothing to remember
+            if (question.Window == topLevel) {
+                if (!tree) {
+                    return std::nullopt;  // gone, so there is nothing to remember
+                }
+                found.OverrideRedirect = attributes && attributes->override_redirect != 0;
             }
-            if (!client && state && state->type != XCB_ATOM_NONE) {
+            const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            if (!client && shown && state && state->type != XCB_ATOM_NONE) {
                 client = question.Window;
             }
-            if (tree && depth < kFrameDepth) {
+            if (tree && depth < kFrameDepth && xcb_query_tree_children_length(tree.get()) > 0) {
+                parents.push_back(question.Window);
                 const xcb_window_t* children = xcb_query_tree_children(tree.get());
                 const int count = xcb_query_tree_children_length(tree.get());
                 for (int i = 0; i < count && searched < kFrameSearchLimit; ++i, ++searched) {
@@ -176,15 +221,15 @@ std::optional<WindowTree::Finding> WindowTree::FindClient(xcb_window_t topLevel)
             }
         }
         if (client) {
-            PathToClient path{*client};
-            while (path.front() != topLevel) {
-                path.insert(path.begin(), parentOf.at(path.front()));
+            found.Path = {*client};
+            while (found.Path.front() != topLevel) {
+                found.Path.insert(found.Path.begin(), parentOf.at(found.Path.front()));
             }
-            return Finding{std::move(path), overrideRedirect};
+            return found;
         }
         level = std::move(next);
     }
-    return Finding{{}, overrideRedirect};
+    return found;
 }
 
 std::optional<xcb_window_t> WindowTree::ChildAt(xcb_window_t window, std::int16_t x, std::int16_t y,
@@ -203,16 +248,25 @@ std::optional<xcb_window_t> WindowTree::ChildAt(xcb_window_t window, std::int16_
 
 void WindowTree::Forget(xcb_window_t window) {
     if (const auto top = topLevels_.find(window); top != topLevels_.end()) {
-        if (!top->second.Path.empty()) {
-            frameOfClient_.erase(top->second.Path.back());
-        }
-        topLevels_.erase(top);
+        Erase(top);
     }
     // A client that leaves its frame for the root is told of by itself.
     if (const auto client = frameOfClient_.find(window); client != frameOfClient_.end()) {
-        topLevels_.erase(client->second);
-        frameOfClient_.erase(client);
+        if (const auto top = topLevels_.find(client->second); top != topLevels_.end()) {
+            Erase(top);
+        }
+        frameOfClient_.erase(window);
     }
+}
+
+void WindowTree::Erase(std::unordered_map<xcb_window_t, TopLevel>::iterator top) {
+    if (!top->second.Path.empty()) {
+        frameOfClient_.erase(top->second.Path.back());
+    }
+    for (xcb_window_t watched : top->second.Watched) {
+        topLevelOfWatched_.erase(watched);
+    }
+    topLevels_.erase(top);
 }
 
 }  // namespace quillmere::x11

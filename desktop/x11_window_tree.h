@@ -34,7 +34,9 @@ struct Outline {
 // Finds the window at a point the way a person sees it: the window manager's
 // decorations belong to the client they frame. What a frame holds is learned
 // once per frame and forgotten when the frame is destroyed, unmapped or
-// reparented, which the events selected on the root window tell.
+// reparented, which the events selected on the root window tell, or when a
+// window inside it comes, goes, or is shown or hidden, which the events
+// selected on the frame's own windows tell.
 class WindowTree {
   public:
     // drainEvents delivers the events received so far to Observe.
@@ -65,6 +67,8 @@ class WindowTree {
 
     struct TopLevel {
         PathToClient Path;
+        // The windows inside it whose children are watched.
+        std::vector<xcb_window_t> Watched;
         // A window manager maps a new frame before it marks the client inside,
         // so a top-level found to frame nothing is looked at again soon,
         // unless it is override-redirect and so never framed.
@@ -73,6 +77,7 @@ class WindowTree {
 
     struct Finding {
         PathToClient Path;
+        std::vector<xcb_window_t> Watched;
         bool OverrideRedirect = false;
     };
 
@@ -81,11 +86,13 @@ class WindowTree {
     std::optional<xcb_window_t> ChildAt(xcb_window_t window, std::int16_t x, std::int16_t y,
                                         const KnownChildren& known);
     void Forget(xcb_window_t window);
+    void Erase(std::unordered_map<xcb_window_t, TopLevel>::iterator top);
 
     Connection& connection_;
     std::function<void()> drainEvents_;
     std::unordered_map<xcb_window_t, TopLevel> topLevels_;
     std::unordered_map<xcb_window_t, xcb_window_t> frameOfClient_;
+    std::unordered_map<xcb_window_t, xcb_window_t> topLevelOfWatched_;
     std::vector<xcb_window_t> lastPath_;
 };
 

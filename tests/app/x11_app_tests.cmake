@@ -6,7 +6,12 @@ add_library(quillmere_program_harness STATIC
 target_include_directories(quillmere_program_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(quillmere_program_harness PUBLIC quillmere_x11_test_harness)
 
-add_executable(quillmere_program_tests ${CMAKE_CURRENT_LIST_DIR}/program_test.cpp)
+# With openbox, and on a compositing desktop (metacity) beside a GTK program
+# that draws its own decorations.
+add_executable(quillmere_program_tests
+    ${CMAKE_CURRENT_LIST_DIR}/program_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/x11_compositing_test.cpp
+)
 target_compile_definitions(quillmere_program_tests PRIVATE
     QUILLMERE_PROGRAM="$<TARGET_FILE:quillmere>")
 target_link_libraries(quillmere_program_tests PRIVATE

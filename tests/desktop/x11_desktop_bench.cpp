@@ -17,7 +17,8 @@ namespace {
 
 using namespace std::string_literals;
 
-// A framed dialog with a button, and a second framed window beside it.
+// A framed dialog with a button, a second framed window beside it, and a
+// window that draws its own decorations with a shadow, as GTK does.
 struct Scene {
     TestDisplay Display{WindowManager::Openbox};
     TestClient Client{Display.Name()};
@@ -25,11 +26,21 @@ struct Scene {
     xcb_window_t Dialog = Client.CreateManaged({200, 200, 500, 400}, "Dialog", "dialog\0Dialog\0"s);
     xcb_window_t Button = Client.CreateChild(Dialog, {20, 30, 95, 53}, 2);
     xcb_window_t Other = Client.CreateManaged({700, 200, 900, 400}, "Other", "other\0Other\0"s);
+    xcb_window_t Csd = MakeCsd(Client);
+
+    static xcb_window_t MakeCsd(TestClient& client) {
+        const xcb_window_t window =
+            client.CreateManaged({900, 500, 1200, 700}, "Drawn", "drawn\0Drawn\0"s);
+        const std::uint32_t margin[] = {26, 26, 23, 29};
+        client.SetProperty(window, "_GTK_FRAME_EXTENTS", "CARDINAL", 32,
+                           {reinterpret_cast<const char*>(margin), sizeof margin});
+        return window;
+    }
 };
 
 std::unique_ptr<Scene> scene;
 
-enum Place { OverClient, OverChild, OverTitleBar, OverDesktop };
+enum Place { OverClient, OverChild, OverTitleBar, OverDesktop, OverCsd };
 
 TPoint PointOf(Place place) {
     const TRect inside = scene->Client.InsideArea(scene->Dialog);
@@ -42,6 +53,10 @@ TPoint PointOf(Place place) {
             return {
                 inside.Left + 150,
                 inside.Top - static_cast<int>(scene->Client.FrameExtents(scene->Dialog)[2]) / 2};
+        case OverCsd: {
+            const TRect drawn = scene->Client.InsideArea(scene->Csd);
+            return {drawn.Left + 100, drawn.Top + 100};
+        }
         case OverDesktop:
             break;
     }
@@ -94,7 +109,8 @@ BENCHMARK(BM_IdlePoll)
     ->Arg(OverClient)
     ->Arg(OverChild)
     ->Arg(OverTitleBar)
-    ->Arg(OverDesktop);
+    ->Arg(OverDesktop)
+    ->Arg(OverCsd);
 
 // The poll that arrives on another framed window whose frame is known: the
 // pointer goes back and forth between the two windows.
@@ -133,10 +149,13 @@ void BM_PollOnArrivalAtNewFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PollOnArrivalAtNewFrame)->Iterations(50);
 
-// What the tracker reads of a window it accepts.
+// What the tracker reads of a window it accepts, once the poll has found it
+// under the pointer.
 void BM_FullRead(benchmark::State& state) {
     X11Desktop& desktop = scene->Desktop;
-    const HWND window = state.range(0) == OverChild ? scene->Button : scene->Dialog;
+    const TPoint point = PointOf(static_cast<Place>(state.range(0)));
+    scene->Client.MovePointer(point.X, point.Y);
+    const HWND window = desktop.WindowFromPoint(desktop.GetCursorPos());
     const std::uint64_t before = desktop.RoundTrips();
     for (auto _ : state) {
         benchmark::DoNotOptimize(desktop.GetWindowRect(window));
@@ -145,7 +164,7 @@ void BM_FullRead(benchmark::State& state) {
     }
     CountRoundTrips(state, before);
 }
-BENCHMARK(BM_FullRead)->ArgName("of")->Arg(OverClient)->Arg(OverChild);
+BENCHMARK(BM_FullRead)->ArgName("of")->Arg(OverClient)->Arg(OverChild)->Arg(OverCsd);
 
 }  // namespace
 }  // namespace quillmere::testing

@@ -4,29 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "desktop/x11_desktop.h"
+#include "x11_hand_built.h"
 #include "x11_test_client.h"
 #include "x11_test_display.h"
 #include "x11_test_printing.h"
 
 namespace quillmere::testing {
 namespace {
-
-std::string Cardinals(std::initializer_list<std::uint32_t> values) {
-    std::string bytes;
-    for (std::uint32_t value : values) {
-        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
-    }
-    return bytes;
-}
-
-void MarkAsClient(TestClient& client, xcb_window_t window) {
-    client.SetProperty(window, "WM_STATE", "WM_STATE", 32, Cardinals({1, 0}));
-}
 
 TEST(X11FrameLayouts, ClientDeepInsideItsFrameAnswersForTheWholeFrame) {
     TestDisplay display(WindowManager::None);
@@ -63,38 +50,45 @@ TEST(X11FrameLayouts, ClientDeepInsideItsFrameAnswersForTheWholeFrame) {
         << "asked before any WindowFromPoint";
 }
 
-TEST(X11FrameLayouts, WithoutAFrameTheExtentsWidenTheClient) {
+// Some window managers keep several clients in one frame, as tabs, and show
+// one of them at a time.
+TEST(X11FrameLayouts, TabbedFrameAnswersForTheClientShownNeverAHiddenOne) {
     TestDisplay display(WindowManager::None);
     TestClient client(display.Name());
-    const struct {
-        const char* Name;
-        std::string Type;
-        int Format;
-        std::string Extents;
-        TRect Expected;
-    } cases[] = {
-        {"extents given", "CARDINAL", 32, Cardinals({4, 6, 24, 2}), {96, 76, 306, 202}},
-        {"extents of format 8", "CARDINAL", 8, std::string(16, '\x04'), {100, 100, 300, 200}},
-        {"too few extents", "CARDINAL", 32, Cardinals({4, 6}), {100, 100, 300, 200}},
-        {"absurd extents are bounded",
-         "CARDINAL",
-         32,
-         Cardinals({0xFFFFFFFF, 0, 0, 0}),
-         {100 - 4096, 100, 300, 200}},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.Name);
-        const xcb_window_t window = client.CreateChild(client.Root(), {100, 100, 300, 200}, 0);
-        MarkAsClient(client, window);
-        client.SetProperty(window, "_NET_FRAME_EXTENTS", row.Type, row.Format, row.Extents);
+    X11Desktop desktop(display.Name(), nullptr);
+    // frame > tab bar, first tab (hidden, and first in the frame), second tab
+    const xcb_window_t frame = client.CreateChild(client.Root(), {100, 100, 500, 430}, 0);
+    client.CreateChild(frame, {0, 0, 400, 20}, 0);
+    const xcb_window_t first = client.CreateChild(frame, {0, 20, 400, 330}, 0);
+    MarkAsClient(client, first);
+    client.Unmap(first);
+    const xcb_window_t second = client.CreateChild(frame, {0, 20, 400, 330}, 0);
+    MarkAsClient(client, second);
 
-        X11Desktop desktop(display.Name(), nullptr);
-        EXPECT_EQ(desktop.GetWindowRect(window), row.Expected) << "asked directly";
-        client.MovePointer(150, 150);
-        ASSERT_EQ(desktop.WindowFromPoint(desktop.GetCursorPos()), window);
-        EXPECT_EQ(desktop.GetWindowRect(window), row.Expected) << "after WindowFromPoint";
-        client.Destroy(window);
-    }
+    const TPoint tabBar{300, 110};
+    const TPoint inside{300, 300};
+    client.MovePointer(tabBar.X, tabBar.Y);
+    EXPECT_EQ(desktop.WindowFromPoint(desktop.GetCursorPos()), second);
+    client.MovePointer(inside.X, inside.Y);
+    EXPECT_EQ(desktop.WindowFromPoint(desktop.GetCursorPos()), second);
+    EXPECT_EQ(desktop.GetWindowRect(second), (TRect{100, 100, 500, 430}));
+
+    // Another tab chosen while the pointer rests on the tab bar: the next
+    // poll finds the tab now shown.
+    client.MovePointer(tabBar.X, tabBar.Y);
+    ASSERT_EQ(desktop.WindowFromPoint(desktop.GetCursorPos()), second);
+    client.Unmap(second);
+    client.Map(first);
+    EXPECT_EQ(desktop.WindowFromPoint(desktop.GetCursorPos()), first);
+    client.MovePointer(inside.X, inside.Y);
+    EXPECT_EQ(desktop.WindowFromPoint(desktop.GetCursorPos()), first);
+
+    // The frame is learned again only after such a change.
+    client.MovePointer(tabBar.X, tabBar.Y);
+    desktop.WindowFromPoint(desktop.GetCursorPos());
+    const std::uint64_t before = desktop.RoundTrips();
+    EXPECT_EQ(desktop.WindowFromPoint(desktop.GetCursorPos()), first);
+    EXPECT_EQ(desktop.RoundTrips() - before, 1u);
 }
 
 TEST(X11FrameLayouts, PointerOnAnotherScreenIsOnNoWindow) {

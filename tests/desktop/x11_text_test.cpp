@@ -52,6 +52,12 @@ TEST(X11Text, CompoundTextUnderstandsLatin1AndUtf8AndReplacesOtherSets) {
         {"Latin-2 upper half is not ours", "\x1B-B\xB1\x1B-A\xE9", kReplacement + "é"},
         {"a two-byte set yields one character per pair", "\x1B$(B\x30\x21\x30\x22\x1B(Bok",
          kReplacement + kReplacement + "ok"},
+        {"space and DEL between pairs stand alone", "\x1B$(B\x30\x21\x20\x78\x21\x7F\x30\x22",
+         kReplacement + " " + kReplacement + "\x7F" + kReplacement},
+        {"a pair cut by a space or a control", "\x1B$(B\x30 \x30\n\x30",
+         kReplacement + " " + kReplacement + "\n" + kReplacement},
+        {"space in a single-byte set of another kind", "\x1B(Jab cd",
+         kReplacement + kReplacement + " " + kReplacement + kReplacement},
         {"direction marks are skipped",
          "\x9B"
          "1]ab\x9B]",

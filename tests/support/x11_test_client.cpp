@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -128,6 +129,21 @@ void TestClient::SetProperty(xcb_window_t window, std::string_view property, std
     Sync();
 }
 
+void TestClient::DeleteProperty(xcb_window_t window, std::string_view property) {
+    xcb_delete_property(connection_, window, Atom(property));
+    Sync();
+}
+
+void TestClient::Map(xcb_window_t window) {
+    xcb_map_window(connection_, window);
+    Sync();
+}
+
+void TestClient::Unmap(xcb_window_t window) {
+    xcb_unmap_window(connection_, window);
+    Sync();
+}
+
 void TestClient::Destroy(xcb_window_t window) {
     xcb_destroy_window(connection_, window);
     Sync();
@@ -167,6 +183,28 @@ std::array<std::uint32_t, 4> TestClient::FrameExtents(xcb_window_t window) {
         std::copy(values, values + 4, extents.begin());
     }
     return extents;
+}
+
+std::vector<std::uint32_t> TestClient::Capture(xcb_window_t window, TRect area) {
+    const int width = area.Right - area.Left;
+    const int height = area.Bottom - area.Top;
+    Freed<xcb_get_image_reply_t> image{xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
+                      static_cast<std::int16_t>(area.Left), static_cast<std::int16_t>(area.Top),
+                      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), ~0u),
+        nullptr)};
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // Depths 24 and 32 both come as 32 bits a pixel.
+    if (!image || static_cast<std::size_t>(xcb_get_image_data_length(image.reply)) < 4 * count) {
+        return {};
+    }
+    std::vector<std::uint32_t> pixels(count);
+    std::memcpy(pixels.data(), xcb_get_image_data(image.reply), 4 * count);
+    for (std::uint32_t& pixel : pixels) {
+        pixel &= 0xFFFFFF;
+    }
+    return pixels;
 }
 
 void TestClient::WaitForEmptyDesktop() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/desktop_types.h"
 
@@ -38,6 +39,9 @@ class TestClient {
 
     void SetProperty(xcb_window_t window, std::string_view property, std::string_view type,
                      int format, std::string_view bytes);
+    void DeleteProperty(xcb_window_t window, std::string_view property);
+    void Map(xcb_window_t window);
+    void Unmap(xcb_window_t window);
     void Destroy(xcb_window_t window);
     // Root coordinates.
     void MovePointer(int x, int y);
@@ -49,6 +53,9 @@ class TestClient {
     // _NET_FRAME_EXTENTS as the window manager wrote it: left, right, top,
     // bottom.
     std::array<std::uint32_t, 4> FrameExtents(xcb_window_t window);
+    // The pixels of an area of the window as 0xRRGGBB, row by row; empty
+    // when the window cannot be read.
+    std::vector<std::uint32_t> Capture(xcb_window_t window, TRect area);
     // Waits until no top-level window but the window manager's own is shown.
     void WaitForEmptyDesktop();
 

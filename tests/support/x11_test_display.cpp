@@ -83,8 +83,8 @@ void Stop(pid_t& process, int signal) {
 
 TestDisplay::TestDisplay(WindowManager manager, int screens, int width, int height) {
     StartServer(screens, width, height);
-    if (manager == WindowManager::Openbox) {
-        StartWindowManager();
+    if (manager != WindowManager::None) {
+        StartWindowManager(manager);
     }
 }
 
@@ -137,14 +137,21 @@ void TestDisplay::StartServer(int screens, int width, int height) {
     name_ = ":" + number;
 }
 
-void TestDisplay::StartWindowManager() {
-    std::vector<std::string> arguments{"openbox", "--sm-disable"};
-    // The packaged configuration, whatever the user running the tests has.
-    if (access("/etc/xdg/openbox/rc.xml", R_OK) == 0) {
-        arguments.insert(arguments.end(), {"--config-file", "/etc/xdg/openbox/rc.xml"});
+void TestDisplay::StartWindowManager(WindowManager manager) {
+    std::vector<std::string> arguments;
+    if (manager == WindowManager::Metacity) {
+        // Settings from the schemas' defaults, whatever the user running the
+        // tests has chosen.
+        arguments = {"env", "GSETTINGS_BACKEND=memory", "metacity", "--sm-disable"};
+    } else {
+        arguments = {"openbox", "--sm-disable"};
+        // The packaged configuration, whatever the user running the tests has.
+        if (access("/etc/xdg/openbox/rc.xml", R_OK) == 0) {
+            arguments.insert(arguments.end(), {"--config-file", "/etc/xdg/openbox/rc.xml"});
+        }
     }
     windowManager_ = Spawn(arguments, name_, -1);
-    WaitForWindowManager();
+    WaitForWindowManager(manager == WindowManager::Metacity ? "metacity" : "openbox");
 }
 
 // The window manager is ready once it frames a window. It announces itself
@@ -152,7 +159,7 @@ void TestDisplay::StartWindowManager() {
 // the probe is shown again until it is. The probe's connection stays open:
 // a later client would otherwise be given the same window ids while the
 // window manager may still be forgetting the probe.
-void TestDisplay::WaitForWindowManager() {
+void TestDisplay::WaitForWindowManager(const std::string& name) {
     probe_ = std::make_unique<TestClient>(name_);
     xcb_connection_t* connection = probe_->Raw();
     const xcb_atom_t wmState = probe_->Atom("WM_STATE");
@@ -174,7 +181,7 @@ void TestDisplay::WaitForWindowManager() {
         }
     }
     if (!managed) {
-        Fail("openbox did not start (is the package openbox installed?)");
+        Fail(name + " did not start (is the package " + name + " installed?)");
     }
     probe_->Destroy(probe);
     probe_->WaitForEmptyDesktop();

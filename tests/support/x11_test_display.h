@@ -9,7 +9,9 @@ namespace quillmere::testing {
 
 class TestClient;
 
-enum class WindowManager { None, Openbox };
+// Openbox draws exactly its frame windows; metacity composites, and its
+// frame windows carry invisible borders beyond what it states.
+enum class WindowManager { None, Openbox, Metacity };
 
 // An X server of the tests' own (Xvfb on the first free display) and, if
 // asked for, a window manager on it. Both end with this object, and with the
@@ -35,8 +37,8 @@ class TestDisplay {
 
   private:
     void StartServer(int screens, int width, int height);
-    void StartWindowManager();
-    void WaitForWindowManager();
+    void StartWindowManager(WindowManager manager);
+    void WaitForWindowManager(const std::string& name);
 
     std::string name_;
     pid_t server_ = -1;
