@@ -32,8 +32,12 @@ AccessibilityBus::AccessibilityBus(const std::string& display) {
     sessionAddress_ = "unix:path=" + socket;
     session_ = std::make_unique<ChildProcess>(
         QUILLMERE_SESSION_BUS_SCRIPT,
+        // The launcher keeps the screen reader's switch in GSettings; held in
+        // memory, it never reaches the settings of whoever runs the tests.
         std::vector<std::string>{"QUILLMERE_BUS_DIR=" + directory_, "DISPLAY=" + display,
-                                 "XDG_RUNTIME_DIR=" + directory_, "DBUS_SESSION_BUS_ADDRESS"});
+                                 "XDG_RUNTIME_DIR=" + directory_,
+                                 "XDG_CONFIG_HOME=" + directory_ + "/config",
+                                 "GSETTINGS_BACKEND=memory", "DBUS_SESSION_BUS_ADDRESS"});
     if (!WaitUntil([&] { return access(socket.c_str(), F_OK) == 0; })) {
         throw std::runtime_error(
             "accessibility bus: dbus-daemon did not start "
