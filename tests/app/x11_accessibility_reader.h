@@ -26,22 +26,16 @@ struct Accessible {
 
 // AT-SPI's numbers for the roles and states the tests read.
 enum class Role : std::uint32_t {
-    CheckBox = 7,
-    Filler = 20,
     Frame = 23,
     Image = 27,
     Label = 29,
     Panel = 39,
     PushButton = 43,
-    ToggleButton = 62,
 };
 
 enum class State : int {
-    Active = 1,
     Checked = 4,
-    Focused = 12,
     Pressed = 20,
-    Showing = 25,
 };
 
 // One event as the accessibility bus delivers it to a listener.

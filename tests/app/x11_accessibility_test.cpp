@@ -4,8 +4,6 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,8 +23,6 @@
 
 namespace quillmere::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 class AccessibilityTest : public ::testing::Test {
   protected:
@@ -221,8 +217,8 @@ TEST_F(AccessibilityTest, PresetsAreToggleButtonsThatReadTheirCheckedState) {
 
     reader->Listen("object:state-changed");
     // 1024x768 lies at 5, 67, 65 x 23 in the client.
-    const Box client_area = probe.RootArea(client);
-    Click(client_area.X + 5 + 32, client_area.Y + 67 + 11);
+    const Box clientArea = probe.RootArea(client);
+    Click(clientArea.X + 5 + 32, clientArea.Y + 67 + 11);
     EXPECT_TRUE(WaitWithEvents([&] {
         return checked() == std::vector<bool>{false, false, true, false, false};
     }));
@@ -238,7 +234,7 @@ TEST_F(AccessibilityTest, PresetsAreToggleButtonsThatReadTheirCheckedState) {
     EXPECT_EQ(reader->Name(window), "Screen area 1024x768 To 1024x768");
 
     // Pressed again it comes up, and no preset is down.
-    Click(client_area.X + 5 + 32, client_area.Y + 67 + 11);
+    Click(clientArea.X + 5 + 32, clientArea.Y + 67 + 11);
     EXPECT_TRUE(WaitWithEvents([&] { return checked() == std::vector<bool>(5, false); }));
 }
 
