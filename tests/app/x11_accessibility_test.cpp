@@ -24,7 +24,7 @@
 namespace quillmere::testing {
 namespace {
 
-class AccessibilityTest : public ::testing::Test {
+class ScreenReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         bus.EnableScreenReader();
@@ -111,7 +111,7 @@ class AccessibilityTest : public ::testing::Test {
     Accessible window;
 };
 
-TEST_F(AccessibilityTest, ReadsTheLinesAndTheTitleStripAsTheyAreShown) {
+TEST_F(ScreenReaderTest, ReadsTheLinesAndTheTitleStripAsTheyAreShown) {
     QString cyrillic;
     for (int i = 0; i < 30; ++i) {
         cyrillic += QStringLiteral("Съешь ещё ");  // ten characters
@@ -167,7 +167,7 @@ TEST_F(AccessibilityTest, ReadsTheLinesAndTheTitleStripAsTheyAreShown) {
     EXPECT_TRUE(probe.Children(strip[0]).empty());
 }
 
-TEST_F(AccessibilityTest, PicturedScreenAndMiniatureNameTheWindowAndItsPlace) {
+TEST_F(ScreenReaderTest, PicturedScreenAndMiniatureNameTheWindowAndItsPlace) {
     const std::optional<Accessible> picture =
         reader->FirstDescendant(window, Role::Image, "Target screen");
     const std::optional<Accessible> miniature = Miniature();
@@ -195,7 +195,7 @@ TEST_F(AccessibilityTest, PicturedScreenAndMiniatureNameTheWindowAndItsPlace) {
     }
 }
 
-TEST_F(AccessibilityTest, PresetsAreToggleButtonsThatReadTheirCheckedState) {
+TEST_F(ScreenReaderTest, PresetsAreToggleButtonsThatReadTheirCheckedState) {
     const std::vector<Accessible> buttons = reader->Descendants(window, Role::PushButton);
     ASSERT_EQ(buttons.size(), 5u);
     std::vector<QString> names;
@@ -238,7 +238,7 @@ TEST_F(AccessibilityTest, PresetsAreToggleButtonsThatReadTheirCheckedState) {
     EXPECT_TRUE(WaitWithEvents([&] { return checked() == std::vector<bool>(5, false); }));
 }
 
-TEST_F(AccessibilityTest, TellsAReaderOfEachChangeWithoutTakingTheFocus) {
+TEST_F(ScreenReaderTest, TellsAReaderOfEachChangeWithoutTakingTheFocus) {
     // Another program has the focus, as it would while the user works.
     const xcb_window_t editor = probe.CreateManaged({600, 600, 900, 700}, "Editor", "Editor");
     probe.Activate(editor);
