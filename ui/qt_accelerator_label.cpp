@@ -1,12 +1,14 @@
 #include "ui/qt_accelerator_label.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QEvent>
 #include <QPainter>
 
 #include "ui/form_layout.h"
 #include "ui/qt_accelerator_text.h"
+#include "ui/qt_accessibility.h"
 
 namespace quillmere::ui {
 
@@ -15,9 +17,10 @@ AcceleratorLabel::AcceleratorLabel(QWidget* parent) : QWidget(parent) {
 }
 
 void AcceleratorLabel::SetCaption(const QString& caption) {
-    caption_ = caption;
+    const QString before = std::exchange(caption_, caption);
     FitHeightToCaption();
     update();
+    NotifyCaptionChange(this, before, caption_);
 }
 
 int AcceleratorLabel::LineHeight() const {

@@ -35,6 +35,14 @@ AcceleratorLine ApplyAcceleratorRule(const QString& line) {
     return result;
 }
 
+QString ShownText(const QString& caption) {
+    QStringList lines = SplitLines(caption);
+    for (QString& line : lines) {
+        line = ApplyAcceleratorRule(line).Text;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 void DrawAcceleratorText(QPainter& painter, const QRect& box, const QString& caption,
                          int lineHeight) {
     const QFontMetrics metrics(painter.font());

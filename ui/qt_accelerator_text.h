@@ -26,6 +26,10 @@ QStringList SplitLines(const QString& caption);
 // one &. A & at the very end of the line draws nothing.
 AcceleratorLine ApplyAcceleratorRule(const QString& line);
 
+// The caption as a reader gets it: every line after the accelerator rule,
+// joined by LF, with nothing to mark the underlined characters.
+QString ShownText(const QString& caption);
+
 // Draws the caption from the top-left of the box, one line every lineHeight
 // pixels, tabs expanded to every eight average character widths, nothing
 // wrapped; the painter's clip decides what is cut off.

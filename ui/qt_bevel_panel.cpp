@@ -1,11 +1,14 @@
 #include "ui/qt_bevel_panel.h"
 
+#include <utility>
+
 #include <qdrawutil.h>
 #include <QFontMetrics>
 #include <QPainter>
 
 #include "ui/form_layout.h"
 #include "ui/qt_accelerator_text.h"
+#include "ui/qt_accessibility.h"
 
 namespace quillmere::ui {
 
@@ -17,8 +20,9 @@ BevelPanel::BevelPanel(QWidget* parent, Edge edge, Bevel bevel, QPalette::ColorR
 }
 
 void BevelPanel::SetCaption(const QString& caption) {
-    caption_ = caption;
+    const QString before = std::exchange(caption_, caption);
     update();
+    NotifyCaptionChange(this, before, caption_);
 }
 
 void BevelPanel::SetCaptionColor(const QColor& color) {

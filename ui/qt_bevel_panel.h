@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QColor>
 #include <QPalette>
 #include <QString>
@@ -31,6 +32,11 @@ class BevelPanel : public QWidget {
     // The caption's colour; the panel's font is the caption's font.
     void SetCaptionColor(const QColor& color);
 
+    // What the panel is to a screen reader; as static text it reads its
+    // caption.
+    QAccessible::Role AccessibleRole() const { return accessibleRole_; }
+    void SetAccessibleRole(QAccessible::Role role) { accessibleRole_ = role; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -41,6 +47,7 @@ class BevelPanel : public QWidget {
     QWidget* client_ = this;
     QString caption_;
     QColor captionColor_;
+    QAccessible::Role accessibleRole_ = QAccessible::Pane;
 };
 
 }  // namespace quillmere::ui

@@ -1,19 +1,23 @@
 #include "ui/qt_main_form.h"
 
 #include <algorithm>
+#include <optional>
 
-#include <QColor>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QShowEvent>
 
 #include "ui/form_layout.h"
+#include "ui/qt_accelerator_text.h"
+#include "ui/qt_accessibility.h"
+#include "ui/qt_classic_palette.h"
 #include "ui/qt_native_window_name.h"
+#include "ui/qt_placement_description.h"
 #include "ui/qt_top_stack.h"
 
 namespace quillmere::ui {
@@ -46,24 +50,17 @@ TForm1::TForm1(DesktopQueries& desktop)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      tracker_(desktop, *this),
+      readings_(desktop),
+      tracker_(readings_, *this),
       targetResolution_(tracker_, desktop, *this) {
+    InstallAccessibleComponents();
     setFixedSize(layout::kClientWidth, layout::kClientHeight);
-    UseButtonFaceColour();
+    setPalette(ClassicPalette());
     setFont(PixelFont(layout::kFormFont));
     setWindowIcon(QIcon(QStringLiteral(":/quillmere/icon.xpm")));
     CreateComponents();
     CentreOnPrimaryScreen();
     FormCreate();
-}
-
-void TForm1::UseButtonFaceColour() {
-    const QColor buttonFace(layout::kButtonFace.Red, layout::kButtonFace.Green,
-                            layout::kButtonFace.Blue);
-    QPalette face = palette();
-    face.setColor(QPalette::Window, buttonFace);
-    face.setColor(QPalette::Button, buttonFace);
-    setPalette(face);
 }
 
 void TForm1::CreateComponents() {
@@ -74,6 +71,7 @@ void TForm1::CreateComponents() {
     Image1 = new Picture(this);
     Image1->setGeometry(ToRect(layout::kImage1));
     Image1->SetPixmap(QPixmap(QStringLiteral(":/quillmere/monitor.xpm")));
+    Image1->setAccessibleName(QStringLiteral("Target screen"));
 
     ImRef = new QWidget(this);
     ImRef->setGeometry(ToRect(layout::kImRef));
@@ -84,10 +82,10 @@ void TForm1::CreateComponents() {
     for (const ResolutionPreset& preset : kResolutionPresets) {
         auto* button = new SpeedButton(this, QString::fromLatin1(preset.Caption), preset.Tag);
         button->setGeometry(ToRect(layout::kSpeedButtons[preset.Tag]));
+        button->setChecked(preset.Tag == kDefaultPresetTag);
         speedButtons_.Add(button);
         *buttons[preset.Tag] = button;
     }
-    SpeedButton2->setChecked(true);
     connect(&speedButtons_, &SpeedButtonGroup::Pressed, this,
             [this](SpeedButton* sender) { SpeedButton1Click(sender); });
 
@@ -95,6 +93,7 @@ void TForm1::CreateComponents() {
         new BevelPanel(this, BevelPanel::Edge::Sunken, BevelPanel::Bevel::Raised, QPalette::Window);
     Panel1->SetBounds(ToRect(layout::kPanel1));
     Panel1->setAttribute(Qt::WA_NativeWindow);
+    Panel1->SetAccessibleRole(QAccessible::Grouping);
 
     const QFont labelFont = PixelFont(layout::kLabelFont);
     AcceleratorLabel** labels[] = {&LWin, &LSize, &LName};
@@ -110,9 +109,12 @@ void TForm1::CreateComponents() {
     // Created after Panel1, so that its window lies above the panel's.
     PWin = new BevelPanel(this, BevelPanel::Edge::None, BevelPanel::Bevel::Raised, QPalette::Base);
     PWin->setAttribute(Qt::WA_NativeWindow);
+    PWin->SetAccessibleRole(QAccessible::Graphic);
+    PWin->setAccessibleName(QStringLiteral("Miniature"));
     P3 = new BevelPanel(PWin, BevelPanel::Edge::None, BevelPanel::Bevel::Lowered,
                         QPalette::Highlight);
     P3->setAttribute(Qt::WA_NativeWindow);
+    P3->SetAccessibleRole(QAccessible::StaticText);
     P3->setFont(PixelFont(layout::kTitleStripFont));
     P3->SetCaptionColor(Qt::white);
     P3->resize(0, layout::kTitleStripHeight);
@@ -171,6 +173,7 @@ void TForm1::PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t wi
     const std::int32_t y2 = ClampEdge(std::int64_t{top} + height);
     PWin->SetBounds({x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)});
     StackTitleStrip();
+    DescribeMiniature();
 }
 
 void TForm1::ShowWindowCaption(const std::string& text) {
@@ -192,6 +195,18 @@ void TForm1::StackLabels() {
 
 void TForm1::StackTitleStrip() {
     StackFromTop({P3}, layout::kBevelWidth);
+}
+
+void TForm1::DescribeMiniature() {
+    // Placed last in an update, when the window's rectangle has been read.
+    const std::optional<TRect>& rect = readings_.LastRect();
+    if (!rect) {
+        return;
+    }
+    const QString description =
+        DescribePlacement(ShownText(P3->Caption()), *rect, tracker_.TargetW, tracker_.TargetH);
+    PWin->setAccessibleDescription(description);
+    Image1->setAccessibleDescription(description);
 }
 
 void TForm1::CentreOnPrimaryScreen() {

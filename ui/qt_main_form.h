@@ -14,6 +14,7 @@
 #include "ui/qt_accelerator_label.h"
 #include "ui/qt_bevel_panel.h"
 #include "ui/qt_picture.h"
+#include "ui/qt_recording_desktop.h"
 #include "ui/qt_speed_button.h"
 
 namespace quillmere::ui {
@@ -60,12 +61,14 @@ class TForm1 : public QWidget, public MainView {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void UseButtonFaceColour();
     void CreateComponents();
     void StackLabels();
     void StackTitleStrip();
     void CentreOnPrimaryScreen();
+    void DescribeMiniature();
 
+    // Declared before the tracker, which reads the desktop through it.
+    RecordingDesktop readings_;
     Tracker tracker_;
     TargetResolution targetResolution_;
     SpeedButtonGroup speedButtons_;

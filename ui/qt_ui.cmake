@@ -6,10 +6,13 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 add_library(quillmere_ui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/qt_accelerator_label.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_accelerator_text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_accessibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_bevel_panel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_classic_palette.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_main_form.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_native_window_name.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_picture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_placement_description.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_speed_button.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_top_stack.cpp
 )

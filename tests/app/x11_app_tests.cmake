@@ -32,3 +32,28 @@ add_executable(quillmere_bare_window ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)
 target_link_libraries(quillmere_bare_window PRIVATE Qt6::Widgets)
 add_executable(quillmere_startup_measure ${CMAKE_CURRENT_LIST_DIR}/startup_measure.cpp)
 target_link_libraries(quillmere_startup_measure PRIVATE quillmere_program_harness)
+
+# The program read over the accessibility bus of a D-Bus session of the
+# tests' own, as a screen reader reads it.
+find_package(Qt6 REQUIRED COMPONENTS DBus)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QUILLMERE_XCB_XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
+add_executable(quillmere_accessibility_tests
+    ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_bus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_reader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_test.cpp
+)
+set_target_properties(quillmere_accessibility_tests PROPERTIES AUTOMOC ON)
+target_compile_definitions(quillmere_accessibility_tests PRIVATE
+    QUILLMERE_PROGRAM="$<TARGET_FILE:quillmere>"
+    QUILLMERE_SESSION_BUS_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_session_bus.sh")
+target_link_libraries(quillmere_accessibility_tests PRIVATE
+    quillmere_program_harness Qt6::DBus PkgConfig::QUILLMERE_XCB_XTEST GTest::gtest)
+add_dependencies(quillmere_accessibility_tests quillmere)
+gtest_discover_tests(quillmere_accessibility_tests
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES
+        LABELS e2e
+        TIMEOUT 120
+        ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/ui/lsan.supp:print_suppressions=0"
+)

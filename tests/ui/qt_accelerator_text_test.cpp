@@ -51,6 +51,23 @@ TEST(AcceleratorRule, EveryKindOfLineBreakEndsALine) {
     }
 }
 
+TEST(AcceleratorRule, ShownTextIsEveryLineAsDrawnWithoutMarks) {
+    struct Row {
+        QString Caption;
+        QString Shown;
+    };
+    const Row rows[] = {
+        {"", ""},
+        {"&Open", "Open"},
+        {"Fish && &Chips", "Fish & Chips"},
+        {"Name:\tValue", "Name:\tValue"},
+        {"&one\r\n&&two\rthree&\n", "one\n&two\nthree\n"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ShownText(row.Caption), row.Shown) << row.Caption.toStdString();
+    }
+}
+
 QImage Render(AcceleratorLabel& label) {
     QImage image(label.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
