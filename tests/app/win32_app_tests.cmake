@@ -15,3 +15,16 @@ gtest_discover_tests(quillmere_win32_program_tests
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS "win32;e2e" TIMEOUT 180 RUN_SERIAL ON)
+
+# Not tests: a bare Win32 window and the tool that measures start-up time,
+# memory and idle CPU against it (see the README).
+add_executable(quillmere_win32_bare_window WIN32 ${CMAKE_CURRENT_LIST_DIR}/win32_bare_window.cpp)
+target_include_directories(quillmere_win32_bare_window PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_options(quillmere_win32_bare_window PRIVATE -municode)
+add_executable(quillmere_win32_startup_measure
+    ${CMAKE_CURRENT_LIST_DIR}/win32_startup_measure.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32_child_program.cpp
+)
+target_include_directories(quillmere_win32_startup_measure PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_options(quillmere_win32_startup_measure PRIVATE -municode)
+target_link_libraries(quillmere_win32_startup_measure PRIVATE psapi)
