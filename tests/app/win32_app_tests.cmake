@@ -25,6 +25,7 @@ add_executable(quillmere_win32_startup_measure
     ${CMAKE_CURRENT_LIST_DIR}/win32_startup_measure.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_child_program.cpp
 )
-target_include_directories(quillmere_win32_startup_measure PRIVATE ${PROJECT_SOURCE_DIR})
+target_include_directories(quillmere_win32_startup_measure PRIVATE ${PROJECT_SOURCE_DIR}
+    ${PROJECT_SOURCE_DIR}/tests)
 target_link_options(quillmere_win32_startup_measure PRIVATE -municode)
 target_link_libraries(quillmere_win32_startup_measure PRIVATE psapi)

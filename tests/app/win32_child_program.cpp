@@ -2,18 +2,10 @@
 
 #include <stdexcept>
 
+#include "support/win32_wine_path.h"
+
 namespace quillmere::testing {
 namespace {
-
-std::wstring WindowsPath(std::wstring path) {
-    if (!path.empty() && path[0] == L'/') {
-        for (wchar_t& c : path) {
-            c = c == L'/' ? L'\\' : c;
-        }
-        path = L"Z:" + path;
-    }
-    return path;
-}
 
 struct Search {
     DWORD ProcessId;

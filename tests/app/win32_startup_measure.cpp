@@ -26,24 +26,27 @@ struct Sample {
     double IdleCpuPercent = 0;
 };
 
+struct WindowSearch {
+    DWORD ProcessId;
+    ::HWND Found;
+};
+
+BOOL CALLBACK VisitWindow(::HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner == search->ProcessId && ::IsWindowVisible(window) &&
+        (::GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) {
+        search->Found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Its first window with a caption that is visible.
 ::HWND AnyVisibleWindow(DWORD processId) {
-    struct Search {
-        DWORD ProcessId;
-        ::HWND Found;
-    } search{processId, nullptr};
-    ::EnumWindows(
-        [](::HWND window, LPARAM parameter) {
-            auto* s = reinterpret_cast<Search*>(parameter);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if (owner == s->ProcessId && ::IsWindowVisible(window) &&
-                (::GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) {
-                s->Found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{processId, nullptr};
+    ::EnumWindows(&VisitWindow, reinterpret_cast<LPARAM>(&search));
     return search.Found;
 }
 

@@ -11,8 +11,11 @@
 
 #include "desktop/win32_api.h"
 #include "resources/win32_resource_ids.h"
+#include "support/win32_wine_path.h"
 
 namespace {
+
+using quillmere::testing::WindowsPath;
 
 // An XPM as generate_artwork.py writes it: the quoted strings are the
 // header, the colours and the rows of one-character codes.
@@ -128,16 +131,6 @@ TEST(Win32Artwork, TheIconIsTheMonitorIconWithItsMask) {
     ::DeleteObject(info.hbmColor);
     ::DeleteObject(info.hbmMask);
     ::DestroyIcon(icon);
-}
-
-std::wstring WindowsPath(std::wstring path) {
-    if (!path.empty() && path[0] == L'/') {
-        for (wchar_t& c : path) {
-            c = c == L'/' ? L'\\' : c;
-        }
-        path = L"Z:" + path;
-    }
-    return path;
 }
 
 std::wstring VersionString(const std::vector<char>& block, const wchar_t* name) {

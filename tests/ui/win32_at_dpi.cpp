@@ -8,22 +8,14 @@
 #include <string>
 
 #include "desktop/win32_api.h"
+#include "support/win32_wine_path.h"
 
 namespace {
 
+using quillmere::testing::WindowsPath;
+
 constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
 constexpr wchar_t kLogPixels[] = L"LogPixels";
-
-// A Unix path as Wine's Z: drive sees it; Windows paths are left alone.
-std::wstring WindowsPath(std::wstring path) {
-    if (!path.empty() && path[0] == L'/') {
-        for (wchar_t& c : path) {
-            c = c == L'/' ? L'\\' : c;
-        }
-        path = L"Z:" + path;
-    }
-    return path;
-}
 
 std::wstring Quoted(const std::wstring& argument) {
     return L"\"" + argument + L"\"";

@@ -9,30 +9,13 @@
 #include "support/fake_desktop.h"
 #include "support/win32_ui_driver.h"
 #include "ui/win32_main_form.h"
+#include "win32_test_box.h"
 
 namespace quillmere::ui {
 namespace {
 
-using quillmere::testing::BoundsInParent;
 using quillmere::testing::FakeDesktop;
 using quillmere::testing::PumpUntil;
-
-struct Box {
-    int Left;
-    int Top;
-    int Width;
-    int Height;
-
-    friend bool operator==(const Box&, const Box&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Box& box) {
-        return out << box.Left << "," << box.Top << " " << box.Width << "x" << box.Height;
-    }
-};
-
-Box BoxOf(::HWND window) {
-    const RECT r = BoundsInParent(window);
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
 
 // What the window shows, pixel by pixel, row by row.
 struct Capture {

@@ -13,34 +13,14 @@
 
 #include "support/fake_desktop.h"
 #include "support/win32_ui_driver.h"
+#include "win32_test_box.h"
 
 namespace quillmere::ui {
 namespace {
 
-using quillmere::testing::BoundsInParent;
 using quillmere::testing::FakeDesktop;
 using quillmere::testing::PumpUntil;
 using quillmere::testing::ReadWindowText;
-
-struct Box {
-    int Left;
-    int Top;
-    int Width;
-    int Height;
-
-    friend bool operator==(const Box&, const Box&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Box& box) {
-        return out << box.Left << "," << box.Top << " " << box.Width << "x" << box.Height;
-    }
-};
-
-Box ToBox(const RECT& rect) {
-    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
-
-Box ToBox(const LayoutBounds& bounds) {
-    return {bounds.Left, bounds.Top, bounds.Width, bounds.Height};
-}
 
 Box ClientBox(::HWND window) {
     RECT client{};
@@ -66,13 +46,13 @@ void ExpectTheLayoutAtItsDpi(const TForm1& form) {
         {"SpeedButton3", ToBox(form.SpeedButtons().Bounds(2)), {5, 67, 65, 23}, {8, 101, 97, 34}},
         {"SpeedButton4", ToBox(form.SpeedButtons().Bounds(3)), {5, 98, 65, 23}, {8, 147, 97, 35}},
         {"SpeedButton5", ToBox(form.SpeedButtons().Bounds(4)), {5, 129, 65, 23}, {8, 194, 97, 34}},
-        {"Panel1", ToBox(BoundsInParent(form.Panel1)), {0, 179, 275, 49}, {0, 269, 413, 73}},
+        {"Panel1", BoxOf((form.Panel1)), {0, 179, 275, 49}, {0, 269, 413, 73}},
         {"Panel1 inside its edge", ClientBox(form.Panel1), {0, 0, 271, 45}, {0, 0, 407, 67}},
-        {"LWin", ToBox(BoundsInParent(form.LWin)), {1, 1, 269, 14}, {2, 2, 403, 21}},
-        {"LName", ToBox(BoundsInParent(form.LName)), {1, 15, 269, 14}, {2, 23, 403, 21}},
-        {"LSize", ToBox(BoundsInParent(form.LSize)), {1, 29, 269, 14}, {2, 44, 403, 21}},
-        {"PWin", ToBox(BoundsInParent(form.PWin)), {171, 43, 72, 44}, {257, 65, 108, 66}},
-        {"P3", ToBox(BoundsInParent(form.P3)), {1, 1, 70, 15}, {2, 2, 104, 23}},
+        {"LWin", BoxOf((form.LWin)), {1, 1, 269, 14}, {2, 2, 403, 21}},
+        {"LName", BoxOf((form.LName)), {1, 15, 269, 14}, {2, 23, 403, 21}},
+        {"LSize", BoxOf((form.LSize)), {1, 29, 269, 14}, {2, 44, 403, 21}},
+        {"PWin", BoxOf((form.PWin)), {171, 43, 72, 44}, {257, 65, 108, 66}},
+        {"P3", BoxOf((form.P3)), {1, 1, 70, 15}, {2, 2, 104, 23}},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(row.Actual, form.Dpi() == 144 ? row.At144 : row.At96)
@@ -248,9 +228,8 @@ TEST_F(MainFormTest, TitleStripFollowsTheMiniature) {
     for (const Row& row : rows) {
         const Box& m = row.Miniature;
         form.PlaceMiniature(m.Left, m.Top, m.Width, m.Height);
-        EXPECT_EQ(ToBox(BoundsInParent(form.PWin)), m);
-        EXPECT_EQ(ToBox(BoundsInParent(form.P3)), Expected(row.TitleStrip96, row.TitleStrip144))
-            << m;
+        EXPECT_EQ(BoxOf((form.PWin)), m);
+        EXPECT_EQ(BoxOf((form.P3)), Expected(row.TitleStrip96, row.TitleStrip144)) << m;
     }
 }
 
@@ -259,24 +238,24 @@ TEST_F(MainFormTest, MiniatureAtTheLimitsOfIntegersStillCoversWhatItWouldCover) 
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     const Box client = ClientBox(form.Form1());
     const auto covers = [&] {
-        const Box m = ToBox(BoundsInParent(form.PWin));
+        const Box m = BoxOf((form.PWin));
         return m.Left <= 0 && m.Top <= 0 && m.Left + m.Width >= client.Width &&
                m.Top + m.Height >= client.Height;
     };
     const auto outside = [&] {
-        const Box m = ToBox(BoundsInParent(form.PWin));
+        const Box m = BoxOf((form.PWin));
         return m.Left + m.Width <= 0 || m.Top + m.Height <= 0 || m.Left >= client.Width ||
                m.Top >= client.Height;
     };
 
     form.PlaceMiniature(kMin / 2, kMin / 2, kMax, kMax);
-    EXPECT_TRUE(covers()) << ToBox(BoundsInParent(form.PWin));
+    EXPECT_TRUE(covers()) << BoxOf((form.PWin));
     form.PlaceMiniature(kMin, kMin, kMax, kMax);
-    EXPECT_TRUE(outside()) << ToBox(BoundsInParent(form.PWin));
+    EXPECT_TRUE(outside()) << BoxOf((form.PWin));
     form.PlaceMiniature(kMax, kMax, kMax, kMax);
-    EXPECT_TRUE(outside()) << ToBox(BoundsInParent(form.PWin));
+    EXPECT_TRUE(outside()) << BoxOf((form.PWin));
     form.PlaceMiniature(10, 20, -5, -7);
-    EXPECT_EQ(ToBox(BoundsInParent(form.PWin)), (Box{10, 20, 0, 0}));
+    EXPECT_EQ(BoxOf((form.PWin)), (Box{10, 20, 0, 0}));
 }
 
 TEST_F(MainFormTest, TimerTicksFollowThePointerAlongTheRoadOfOneEvent) {
@@ -292,10 +271,10 @@ TEST_F(MainFormTest, TimerTicksFollowThePointerAlongTheRoadOfOneEvent) {
     const ScaleFactors factors = ComputeFactors(reference, 800, 600);
     const MiniatureBounds expected =
         PlaceWindow(factors.FX, factors.FY, reference, {500, 400, 575, 423});
-    EXPECT_EQ(ToBox(BoundsInParent(form.PWin)),
+    EXPECT_EQ(BoxOf((form.PWin)),
               (Box{expected.Left, expected.Top, expected.Width, expected.Height}));
     if (form.Dpi() == 96) {
-        EXPECT_EQ(ToBox(BoundsInParent(form.PWin)), (Box{191, 94, 14, 4}));
+        EXPECT_EQ(BoxOf((form.PWin)), (Box{191, 94, 14, 4}));
     }
 }
 
@@ -308,7 +287,7 @@ TEST_F(MainFormTest, KeepsPollingWhileMinimised) {
     EXPECT_TRUE(::IsIconic(form.Form1()));
     ::ShowWindow(form.Form1(), SW_RESTORE);
     if (form.Dpi() == 96) {
-        EXPECT_EQ(ToBox(BoundsInParent(form.PWin)), (Box{114, 37, 77, 57}));
+        EXPECT_EQ(BoxOf((form.PWin)), (Box{114, 37, 77, 57}));
     }
 }
 

@@ -17,7 +17,8 @@ gtest_discover_tests(quillmere_win32_ui_tests
 # The form's layout again with the desktop at 144 DPI (Wine's LogPixels).
 add_executable(quillmere_win32_at_dpi ${CMAKE_CURRENT_LIST_DIR}/win32_at_dpi.cpp)
 target_link_options(quillmere_win32_at_dpi PRIVATE -municode)
-target_include_directories(quillmere_win32_at_dpi PRIVATE ${PROJECT_SOURCE_DIR})
+target_include_directories(quillmere_win32_at_dpi PRIVATE ${PROJECT_SOURCE_DIR}
+    ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(quillmere_win32_at_dpi PRIVATE advapi32)
 add_test(NAME Win32FormAt144Dpi
     COMMAND quillmere_win32_at_dpi 144 $<TARGET_FILE:quillmere_win32_ui_tests>
