@@ -139,6 +139,12 @@ cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 # would start it anew, holding CTest's output pipe open for seconds. A
 # program of Wine's own keeps it open until wineserver -k at the end.
 "$wine" notepad </dev/null >/dev/null 2>&1 &
+# Its window appearing under the pointer moves Wine's cursor; the tests
+# start once it is there.
+for _ in $(seq 300); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"Untitled - Notepad"' && break
+    sleep 0.1
+done
 
 failed=()
 say "Core, Win32 binding, main window and program tests under 64-bit Wine on $DISPLAY"

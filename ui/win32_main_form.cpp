@@ -37,13 +37,6 @@ HFONT CreatePixelFont(const LayoutFont& designed, int dpi) {
                          DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
 }
 
-void ReplaceFont(HFONT& font, HFONT replacement) {
-    if (font != nullptr) {
-        ::DeleteObject(font);
-    }
-    font = replacement;
-}
-
 HICON LoadProgramIcon(int systemMetricWidth, int systemMetricHeight) {
     return static_cast<HICON>(::LoadImageW(
         ::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUILLMERE_ICON), IMAGE_ICON,
@@ -153,6 +146,7 @@ LRESULT CALLBACK TForm1::WindowProc(::HWND window, UINT message, WPARAM wParam, 
     if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         form->window_ = nullptr;
+        return ::DefWindowProcW(window, message, wParam, lParam);
     }
     return form->HandleMessage(message, wParam, lParam);
 }
@@ -255,9 +249,11 @@ void TForm1::CreateComponents() {
 
 void TForm1::ApplyDpi(int dpi) {
     dpi_ = dpi;
-    ReplaceFont(formFont_, CreatePixelFont(layout::kFormFont, dpi));
-    ReplaceFont(labelFont_, CreatePixelFont(layout::kLabelFont, dpi));
-    ReplaceFont(titleStripFont_, CreatePixelFont(layout::kTitleStripFont, dpi));
+    // The old fonts go once the components have taken the new ones.
+    const HFONT oldFonts[] = {formFont_, labelFont_, titleStripFont_};
+    formFont_ = CreatePixelFont(layout::kFormFont, dpi);
+    labelFont_ = CreatePixelFont(layout::kLabelFont, dpi);
+    titleStripFont_ = CreatePixelFont(layout::kTitleStripFont, dpi);
 
     image1_.Place(layout::kImage1.Left, layout::kImage1.Top, dpi);
     imRef_ = ScaleToDpi(layout::kImRef, dpi);
@@ -283,6 +279,11 @@ void TForm1::ApplyDpi(int dpi) {
 
     SizeClientArea(ScaleToDpi(layout::kClientWidth, dpi), ScaleToDpi(layout::kClientHeight, dpi));
     ::InvalidateRect(window_, nullptr, FALSE);
+    for (HFONT font : oldFonts) {
+        if (font != nullptr) {
+            ::DeleteObject(font);
+        }
+    }
 }
 
 void TForm1::SizeClientArea(int width, int height) {

@@ -1,9 +1,9 @@
 // Not a test: measures two programs, started alternately, each ROUNDS
-// times: the time from CreateProcess to its first visible window, its
-// working set one second later, and the CPU time it takes over IDLE
-// seconds with the pointer resting. Prints the medians.
+// times: the time from CreateProcess to its first visible window, and its
+// working set one second later. Prints the medians. (Idle CPU is measured
+// from outside: Wine's GetProcessTimes does not count it.)
 //
-// Usage: quillmere_win32_startup_measure ROUNDS IDLE PROGRAM BASELINE
+// Usage: quillmere_win32_startup_measure ROUNDS PROGRAM BASELINE
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,7 +23,6 @@ using quillmere::testing::ChildProgram;
 struct Sample {
     double StartMilliseconds = 0;
     double WorkingSetKilobytes = 0;
-    double IdleCpuPercent = 0;
 };
 
 struct WindowSearch {
@@ -50,16 +49,7 @@ BOOL CALLBACK VisitWindow(::HWND window, LPARAM parameter) {
     return search.Found;
 }
 
-double CpuSeconds(HANDLE process) {
-    FILETIME created, exited, kernel, user;
-    ::GetProcessTimes(process, &created, &exited, &kernel, &user);
-    const auto ticks = [](const FILETIME& t) {
-        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-    };
-    return static_cast<double>(ticks(kernel) + ticks(user)) / 1e7;
-}
-
-Sample Measure(const wchar_t* path, int idleSeconds) {
+Sample Measure(const wchar_t* path) {
     Sample sample;
     const auto start = Clock::now();
     ChildProgram program(path);
@@ -77,12 +67,6 @@ Sample Measure(const wchar_t* path, int idleSeconds) {
     memory.cb = sizeof(memory);
     ::GetProcessMemoryInfo(process, &memory, sizeof(memory));
     sample.WorkingSetKilobytes = static_cast<double>(memory.WorkingSetSize) / 1024.0;
-
-    if (idleSeconds > 0) {
-        const double before = CpuSeconds(process);
-        ::Sleep(static_cast<DWORD>(idleSeconds) * 1000);
-        sample.IdleCpuPercent = 100.0 * (CpuSeconds(process) - before) / idleSeconds;
-    }
     ::CloseHandle(process);
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     program.WaitForExit(std::chrono::seconds(10));
@@ -96,32 +80,29 @@ double Median(std::vector<double> values) {
 }
 
 void Report(const wchar_t* name, const std::vector<Sample>& samples) {
-    std::vector<double> start, memory, cpu;
+    std::vector<double> start, memory;
     for (const Sample& s : samples) {
         start.push_back(s.StartMilliseconds);
         memory.push_back(s.WorkingSetKilobytes);
-        cpu.push_back(s.IdleCpuPercent);
     }
-    std::wprintf(L"%ls: start %.0f ms, working set %.0f KiB, idle CPU %.2f %% (medians of %zu)\n",
-                 name, Median(start), Median(memory), Median(cpu), samples.size());
+    std::wprintf(L"%ls: start %.0f ms, working set %.0f KiB (medians of %zu)\n", name,
+                 Median(start), Median(memory), samples.size());
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 5) {
-        std::fwprintf(stderr, L"usage: %ls ROUNDS IDLE_SECONDS PROGRAM BASELINE\n", argv[0]);
+    if (argc != 4) {
+        std::fwprintf(stderr, L"usage: %ls ROUNDS PROGRAM BASELINE\n", argv[0]);
         return 2;
     }
     const int rounds = std::max(1, _wtoi(argv[1]));
-    const int idle = std::max(0, _wtoi(argv[2]));
-    ::SetCursorPos(5, 5);
     std::vector<Sample> program, baseline;
     for (int round = 0; round < rounds; ++round) {
-        program.push_back(Measure(argv[3], idle));
-        baseline.push_back(Measure(argv[4], idle));
+        program.push_back(Measure(argv[2]));
+        baseline.push_back(Measure(argv[3]));
     }
-    Report(argv[3], program);
-    Report(argv[4], baseline);
+    Report(argv[2], program);
+    Report(argv[3], baseline);
     return 0;
 }
