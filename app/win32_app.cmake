@@ -2,7 +2,10 @@
 # executable for the GUI subsystem with the artwork, manifest and version
 # information in its resources, and no DLLs but the system's.
 add_executable(quillmere WIN32 ${CMAKE_CURRENT_LIST_DIR}/win32_main.cpp)
-target_link_options(quillmere PRIVATE -municode)
+if(MINGW)
+    # The wide-character entry points, wWinMain and wmain.
+    target_link_options(quillmere PRIVATE -municode)
+endif()
 target_link_libraries(quillmere PRIVATE
     quillmere_ui quillmere_desktop quillmere_resources quillmere_program_resources)
 

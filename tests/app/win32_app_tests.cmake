@@ -20,12 +20,18 @@ gtest_discover_tests(quillmere_win32_program_tests
 # memory and idle CPU against it (see the README).
 add_executable(quillmere_win32_bare_window WIN32 ${CMAKE_CURRENT_LIST_DIR}/win32_bare_window.cpp)
 target_include_directories(quillmere_win32_bare_window PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_options(quillmere_win32_bare_window PRIVATE -municode)
+if(MINGW)
+    # The wide-character entry points, wWinMain and wmain.
+    target_link_options(quillmere_win32_bare_window PRIVATE -municode)
+endif()
 add_executable(quillmere_win32_startup_measure
     ${CMAKE_CURRENT_LIST_DIR}/win32_startup_measure.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_child_program.cpp
 )
 target_include_directories(quillmere_win32_startup_measure PRIVATE ${PROJECT_SOURCE_DIR}
     ${PROJECT_SOURCE_DIR}/tests)
-target_link_options(quillmere_win32_startup_measure PRIVATE -municode)
+if(MINGW)
+    # The wide-character entry points, wWinMain and wmain.
+    target_link_options(quillmere_win32_startup_measure PRIVATE -municode)
+endif()
 target_link_libraries(quillmere_win32_startup_measure PRIVATE psapi)

@@ -118,7 +118,7 @@ TEST_F(LabelTest, LinesWithLineBreaksPushTheLinesBelowDown) {
          {1, 1, 269, 14},
          {1, 15, 269, 14},
          {1, 29, 269, 14}},
-        {"CR LF, CR and LF at the top",
+        {"CR LF and a lone CR at the top",
          &TForm1::ShowCaptionLine,
          "Caption: a\r\nb\rc",
          {1, 1, 269, 42},

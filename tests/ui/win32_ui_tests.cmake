@@ -16,7 +16,10 @@ gtest_discover_tests(quillmere_win32_ui_tests
 
 # The form's layout again with the desktop at 144 DPI (Wine's LogPixels).
 add_executable(quillmere_win32_at_dpi ${CMAKE_CURRENT_LIST_DIR}/win32_at_dpi.cpp)
-target_link_options(quillmere_win32_at_dpi PRIVATE -municode)
+if(MINGW)
+    # The wide-character entry points, wWinMain and wmain.
+    target_link_options(quillmere_win32_at_dpi PRIVATE -municode)
+endif()
 target_include_directories(quillmere_win32_at_dpi PRIVATE ${PROJECT_SOURCE_DIR}
     ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(quillmere_win32_at_dpi PRIVATE advapi32)
