@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps test-deps build run test check check-sanitized check-windows clean
+.PHONY: all deps test-deps build run test check check-sanitized check-windows windows clean
 
 all: build
 
@@ -40,6 +40,11 @@ check-sanitized: $(SANITIZE_DIR)/CMakeCache.txt
 # Cross-built for Windows, tested under Wine, and the core in a 32-bit build.
 check-windows:
 	tools/test-windows.sh
+
+# quillmere.exe for 64-bit and 32-bit Windows, without the tests:
+# build-win64/app/quillmere.exe and build-win32/app/quillmere.exe.
+windows:
+	tools/test-windows.sh --build-only
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-win64 build-win32 build-x86

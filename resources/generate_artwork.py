@@ -128,6 +128,61 @@ def draw_icon():
     write_xpm(HERE / "icon.xpm", "icon_xpm", c, palette)
 
 
+def read_xpm(path):
+    """Returns the width, height, rows of colour codes and the palette of an
+    XPM written by write_xpm."""
+    strings = [line.split('"')[1] for line in path.read_text().splitlines() if '"' in line]
+    width, height, count, _ = (int(n) for n in strings[0].split())
+    palette = {entry[0]: entry.split(" c ")[1] for entry in strings[1 : 1 + count]}
+    return width, height, strings[1 + count : 1 + count + height], palette
+
+
+def rgb(colour):
+    return tuple(int(colour[i : i + 2], 16) for i in (1, 3, 5))
+
+
+def write_bmp(xpm_path, bmp_path):
+    """The same picture as a 24-bit Windows bitmap, for the Windows resources."""
+    import struct
+
+    width, height, rows, palette = read_xpm(xpm_path)
+    stride = (width * 3 + 3) // 4 * 4
+    pixels = bytearray()
+    for row in reversed(rows):  # bottom-up
+        line = bytearray()
+        for code in row:
+            red, green, blue = rgb(palette[code])
+            line += bytes((blue, green, red))
+        pixels += line + bytes(stride - len(line))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 0, 0, 0, 0)
+    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+    bmp_path.write_bytes(header + info + pixels)
+
+
+def write_ico(xpm_path, ico_path):
+    """The same icon as a 16-colour Windows icon with its transparency mask."""
+    import struct
+
+    width, height, rows, palette = read_xpm(xpm_path)
+    opaque = [code for code, colour in palette.items() if colour != "None"]
+    assert len(opaque) <= 16 and width % 32 == 0
+    colours = [rgb(palette[code]) for code in opaque] + [(0, 0, 0)] * (16 - len(opaque))
+    index = {code: i for i, code in enumerate(opaque)}
+    xor, mask = bytearray(), bytearray()
+    for row in reversed(rows):  # bottom-up
+        nibbles = [index.get(code, 0) for code in row]
+        xor += bytes(nibbles[x] << 4 | nibbles[x + 1] for x in range(0, width, 2))
+        bits = "".join("0" if code in index else "1" for code in row)
+        mask += bytes(int(bits[x : x + 8], 2) for x in range(0, width, 8))
+    image = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0)
+    image += b"".join(bytes((blue, green, red, 0)) for red, green, blue in colours) + xor + mask
+    directory = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", width, height, 16, 0, 1, 4, len(image), 6 + 16)
+    ico_path.write_bytes(directory + entry + image)
+
+
 if __name__ == "__main__":
     draw_monitor()
     draw_icon()
+    write_bmp(HERE / "monitor.xpm", HERE / "monitor.bmp")
+    write_ico(HERE / "icon.xpm", HERE / "icon.ico")

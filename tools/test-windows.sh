@@ -1,15 +1,17 @@
 #!/bin/bash
-# The Windows side without a Windows machine: cross-builds the core and the
-# Win32 binding with MinGW-w64 and runs their tests under 64-bit Wine on an
-# Xvfb of its own; builds them for 32-bit Windows as well; and runs the
-# core's tests in a 32-bit x86 build, which shows that the exact geometry
-# gives the same answers on a 32-bit target.
+# The Windows side without a Windows machine: cross-builds quillmere.exe,
+# the core, the Win32 binding and their tests with MinGW-w64 and runs the
+# tests under 64-bit Wine on an Xvfb of its own, the program's among them;
+# builds the same for 32-bit Windows; and runs the core's tests in a 32-bit
+# x86 build, which shows that the exact geometry gives the same answers on a
+# 32-bit target.
 #
 # The 32-bit Windows build is compiled, not run: 32-bit Wine needs the i386
 # architecture and a kernel that runs 32-bit programs, which CI's lacks. The
 # 32-bit x86 build runs natively where the kernel allows, else under qemu.
 #
-# Usage: tools/test-windows.sh   (build folders: WIN64_DIR, WIN32_DIR, X86_DIR)
+# Usage: tools/test-windows.sh [--build-only]
+#        (build folders: WIN64_DIR, WIN32_DIR, X86_DIR)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -18,6 +20,8 @@ WIN64_DIR=${WIN64_DIR:-build-win64}
 WIN32_DIR=${WIN32_DIR:-build-win32}
 X86_DIR=${X86_DIR:-build-x86}
 JOBS=${JOBS:-$(nproc)}
+build_only=""
+[ "${1:-}" = "--build-only" ] && build_only=yes
 
 say() { printf '\n== %s\n' "$*"; }
 
@@ -34,11 +38,21 @@ first_program() {
     return 1
 }
 
-# Configures a build folder once; later runs only build.
+# Configures a build folder; a later run only takes up changed settings.
 configure() {
     local dir=$1
     shift
-    [ -f "$dir/CMakeCache.txt" ] || cmake -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
+# The size of the program as it would be shipped, stripped, and what it
+# imports: only Windows' own DLLs.
+report_program() {
+    local dir=$1 triplet=$2
+    "$triplet-strip" -o "$scratch/quillmere.exe" "$dir/app/quillmere.exe"
+    printf '%s: %s bytes stripped, imports %s\n' "$dir/app/quillmere.exe" \
+        "$(stat -c %s "$scratch/quillmere.exe")" \
+        "$("$triplet-objdump" -p "$scratch/quillmere.exe" | awk '/DLL Name/ { printf "%s ", $3 }')"
 }
 
 scratch=$(mktemp -d)
@@ -59,14 +73,20 @@ trap cleanup EXIT
 tools/install-packages.sh windows
 
 say "Building for 64-bit Windows in $WIN64_DIR"
-configure "$WIN64_DIR" -S . -DQUILLMERE_BUILD_GUI=OFF \
+configure "$WIN64_DIR" -S . -DQUILLMERE_BUILD_GUI=ON \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
-cmake --build "$WIN64_DIR" -j "$JOBS"
+cmake --build "$WIN64_DIR" -j "$JOBS" ${build_only:+--target quillmere}
 
 say "Building for 32-bit Windows in $WIN32_DIR"
-configure "$WIN32_DIR" -S . -DQUILLMERE_BUILD_GUI=OFF \
+configure "$WIN32_DIR" -S . -DQUILLMERE_BUILD_GUI=ON \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake"
-cmake --build "$WIN32_DIR" -j "$JOBS"
+cmake --build "$WIN32_DIR" -j "$JOBS" ${build_only:+--target quillmere}
+
+report_program "$WIN64_DIR" x86_64-w64-mingw32
+report_program "$WIN32_DIR" i686-w64-mingw32
+if [ -n "$build_only" ]; then
+    exit 0
+fi
 
 printf 'int main() { return 0; }\n' | g++ -m32 -static -x c++ - -o "$scratch/probe32"
 if "$scratch/probe32" 2>/dev/null; then
@@ -112,13 +132,22 @@ mkdir "$WINEPREFIX"
 # and take two seconds to close; so Wine manages none and draws the frames.
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null \
     >>"$scratch/wineboot.log" 2>&1
+# Debian's Wine does not look in the folder of fonts-wine, so its MS Sans
+# Serif, and Marlett for the frame's buttons, go where Windows keeps fonts.
+cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 # Wine closes its desktop when the last program leaves it, and the next test
 # would start it anew, holding CTest's output pipe open for seconds. A
 # program of Wine's own keeps it open until wineserver -k at the end.
 "$wine" notepad </dev/null >/dev/null 2>&1 &
+# Its window appearing under the pointer moves Wine's cursor; the tests
+# start once it is there.
+for _ in $(seq 300); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"Untitled - Notepad"' && break
+    sleep 0.1
+done
 
 failed=()
-say "Core and Win32 binding tests under 64-bit Wine on $DISPLAY"
+say "Core, Win32 binding, main window and program tests under 64-bit Wine on $DISPLAY"
 ctest --test-dir "$WIN64_DIR" --output-on-failure || failed+=("64-bit Windows under Wine")
 
 say "Core tests in the 32-bit x86 build${x86_runner:+ under qemu-i386}"

@@ -1,0 +1,121 @@
+#include "win32_ui_driver.h"
+
+#include <vector>
+
+#include "desktop/win32_text.h"
+
+namespace quillmere::testing {
+namespace {
+
+void DeliverMessages() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+INPUT MouseInput(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    return input;
+}
+
+DWORD DownFlag(MouseButton button) {
+    switch (button) {
+        case MouseButton::Left:
+            return MOUSEEVENTF_LEFTDOWN;
+        case MouseButton::Right:
+            return MOUSEEVENTF_RIGHTDOWN;
+        case MouseButton::Middle:
+            return MOUSEEVENTF_MIDDLEDOWN;
+    }
+    return 0;
+}
+
+DWORD UpFlag(MouseButton button) {
+    switch (button) {
+        case MouseButton::Left:
+            return MOUSEEVENTF_LEFTUP;
+        case MouseButton::Right:
+            return MOUSEEVENTF_RIGHTUP;
+        case MouseButton::Middle:
+            return MOUSEEVENTF_MIDDLEUP;
+    }
+    return 0;
+}
+
+void Send(std::vector<INPUT> inputs) {
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    PumpFor(std::chrono::milliseconds(100));
+}
+
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        DeliverMessages();
+        if (condition()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void PumpFor(std::chrono::milliseconds duration) {
+    PumpUntil([] { return false; }, duration);
+}
+
+void PointAt(POINT screen) {
+    ::SetCursorPos(screen.x, screen.y);
+    PumpFor(std::chrono::milliseconds(50));
+}
+
+void PressButton(MouseButton button) {
+    Send({MouseInput(DownFlag(button))});
+}
+
+void ReleaseButton(MouseButton button) {
+    Send({MouseInput(UpFlag(button))});
+}
+
+void Click(MouseButton button) {
+    Send({MouseInput(DownFlag(button)), MouseInput(UpFlag(button))});
+}
+
+void DoubleClick() {
+    Send({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP),
+          MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)});
+}
+
+std::string ReadWindowText(::HWND window) {
+    DWORD_PTR length = 0;
+    if (!::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) {
+        return "<no answer>";
+    }
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                          SMTO_ABORTIFHUNG, 2000, &copied);
+    text.resize(copied);
+    return Win32Utf16ToUtf8(text, text.size());
+}
+
+RECT BoundsInParent(::HWND window) {
+    RECT bounds{};
+    ::GetWindowRect(window, &bounds);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(window), reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+}
+
+POINT ClientToScreenPoint(::HWND window, POINT client) {
+    ::ClientToScreen(window, &client);
+    return client;
+}
+
+}  // namespace quillmere::testing

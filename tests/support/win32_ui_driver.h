@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "desktop/win32_api.h"
+
+namespace quillmere::testing {
+
+// Delivers the thread's messages until the condition holds or the time is
+// up; true when it held.
+bool PumpUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// Delivers the thread's messages for a while.
+void PumpFor(std::chrono::milliseconds duration);
+
+enum class MouseButton { Left, Right, Middle };
+
+// Real input through the system's input queue, as the mouse gives it: the
+// pointer put at a screen point, then buttons going down and up there.
+void PointAt(POINT screen);
+void PressButton(MouseButton button);
+void ReleaseButton(MouseButton button);
+void Click(MouseButton button);
+// Two clicks in one go, well within the double-click time.
+void DoubleClick();
+
+// A window's text as another program reads it, with WM_GETTEXT, in UTF-8.
+std::string ReadWindowText(::HWND window);
+
+// A window's bounds in the client pixels of its parent.
+RECT BoundsInParent(::HWND window);
+
+// The screen point of a point in the window's client area.
+POINT ClientToScreenPoint(::HWND window, POINT client);
+
+}  // namespace quillmere::testing

@@ -1,0 +1,202 @@
+// The three lines and the title strip: how their text stacks and is drawn.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/fake_desktop.h"
+#include "support/win32_ui_driver.h"
+#include "ui/win32_main_form.h"
+#include "win32_test_box.h"
+
+namespace quillmere::ui {
+namespace {
+
+using quillmere::testing::FakeDesktop;
+using quillmere::testing::PumpUntil;
+
+// What the window shows, pixel by pixel, row by row.
+struct Capture {
+    int Width = 0;
+    int Height = 0;
+    std::vector<COLORREF> Pixels;
+};
+
+class LabelTest : public ::testing::Test {
+  protected:
+    LabelTest() {
+        ::ShowWindow(form.Form1(), SW_SHOW);
+        ::UpdateWindow(form.Form1());
+    }
+
+    void SetUp() override {
+        if (form.Dpi() != 96) {
+            GTEST_SKIP() << "the bounds below are those at 96 DPI";
+        }
+    }
+
+    Capture Take(::HWND window) {
+        ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        PumpUntil([&] { return !::GetUpdateRect(window, nullptr, FALSE); });
+        RECT client;
+        ::GetClientRect(window, &client);
+        Capture capture{client.right, client.bottom, {}};
+        HDC dc = ::GetDC(window);
+        for (int y = 0; y < capture.Height; ++y) {
+            for (int x = 0; x < capture.Width; ++x) {
+                capture.Pixels.push_back(::GetPixel(dc, x, y));
+            }
+        }
+        ::ReleaseDC(window, dc);
+        return capture;
+    }
+
+    // The first and last columns in which the two captures differ.
+    static std::pair<int, int> DifferingColumns(const Capture& a, const Capture& b) {
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < std::min(a.Height, b.Height); ++y) {
+            for (int x = 0; x < std::min(a.Width, b.Width); ++x) {
+                const auto at = static_cast<std::size_t>(y * a.Width + x);
+                if (a.Pixels[at] != b.Pixels[static_cast<std::size_t>(y * b.Width + x)]) {
+                    first = first < 0 ? x : std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        return {first, last};
+    }
+
+    // The width of text in the window's font, with no accelerator marks.
+    static int TextWidth(::HWND window, const wchar_t* text) {
+        HDC dc = ::GetDC(window);
+        const HGDIOBJ old =
+            ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(window, dc);
+        return size.cx;
+    }
+
+    static int AverageCharacterWidth(::HWND window) {
+        HDC dc = ::GetDC(window);
+        const HGDIOBJ old =
+            ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(window, dc);
+        return metrics.tmAveCharWidth;
+    }
+
+    FakeDesktop desktop;
+    TForm1 form{desktop};
+};
+
+TEST_F(LabelTest, LinesWithLineBreaksPushTheLinesBelowDown) {
+    struct Row {
+        const char* What;
+        void (TForm1::*Show)(const std::string&);
+        std::string Text;
+        Box LWin;
+        Box LName;
+        Box LSize;
+    };
+    const Row rows[] = {
+        {"two lines in the middle",
+         &TForm1::ShowClassLine,
+         "Class: two\nlines",
+         {1, 1, 269, 14},
+         {1, 15, 269, 28},
+         {1, 43, 269, 14}},
+        {"back to one line",
+         &TForm1::ShowClassLine,
+         "Class: one line",
+         {1, 1, 269, 14},
+         {1, 15, 269, 14},
+         {1, 29, 269, 14}},
+        {"CR LF and a lone CR at the top",
+         &TForm1::ShowCaptionLine,
+         "Caption: a\r\nb\rc",
+         {1, 1, 269, 42},
+         {1, 43, 269, 14},
+         {1, 57, 269, 14}},
+        {"empty still takes a line",
+         &TForm1::ShowCaptionLine,
+         "",
+         {1, 1, 269, 14},
+         {1, 15, 269, 14},
+         {1, 29, 269, 14}},
+        {"the last grows only downward",
+         &TForm1::ShowSizeLine,
+         "Size: 1\n2",
+         {1, 1, 269, 14},
+         {1, 15, 269, 14},
+         {1, 29, 269, 28}},
+        {"no wrapping however long",
+         &TForm1::ShowSizeLine,
+         std::string(400, 'W'),
+         {1, 1, 269, 14},
+         {1, 15, 269, 14},
+         {1, 29, 269, 14}},
+    };
+    for (const Row& row : rows) {
+        (form.*row.Show)(row.Text);
+        EXPECT_EQ(BoxOf(form.LWin), row.LWin) << row.What;
+        EXPECT_EQ(BoxOf(form.LName), row.LName) << row.What;
+        EXPECT_EQ(BoxOf(form.LSize), row.LSize) << row.What;
+        // The panel keeps its size and clips what no longer fits.
+        EXPECT_EQ(BoxOf(form.Panel1), (Box{0, 179, 275, 49})) << row.What;
+    }
+}
+
+TEST_F(LabelTest, AnAmpersandUnderlinesTheNextCharacterInTheLinesAndTheTitleStrip) {
+    struct Row {
+        const char* What;
+        void (TForm1::*Show)(const std::string&);
+        ::HWND Component;
+    };
+    const Row rows[] = {
+        {"LWin", &TForm1::ShowCaptionLine, form.LWin},
+        {"P3", &TForm1::ShowTitleStrip, form.P3},
+    };
+    form.PlaceMiniature(20, 20, 200, 40);
+    for (const Row& row : rows) {
+        (form.*row.Show)("Open");
+        const Capture plain = Take(row.Component);
+        (form.*row.Show)("&Open");
+        const Capture marked = Take(row.Component);
+        const auto [first, last] = DifferingColumns(marked, plain);
+        // Only an underline below the O tells them apart.
+        ASSERT_GE(first, 0) << row.What << ": no underline was drawn";
+        EXPECT_LE(last, first + TextWidth(row.Component, L"O")) << row.What;
+
+        // A doubled one draws one ampersand, like the text without marks.
+        (form.*row.Show)("Fish && Chips");
+        const Capture doubled = Take(row.Component);
+        (form.*row.Show)("Fish &");
+        const Capture single = Take(row.Component);
+        const auto [from, to] = DifferingColumns(doubled, single);
+        EXPECT_GE(from, TextWidth(row.Component, L"Fish &") - 1) << row.What;
+        (void)to;
+    }
+}
+
+TEST_F(LabelTest, TabsAreExpandedToEightAverageCharacters) {
+    form.ShowCaptionLine("a");
+    const Capture plain = Take(form.LWin);
+    form.ShowCaptionLine("a\tb");
+    const Capture tabbed = Take(form.LWin);
+    const auto [first, last] = DifferingColumns(tabbed, plain);
+
+    ASSERT_GE(first, 0);
+    const int tabStop = 8 * AverageCharacterWidth(form.LWin);
+    EXPECT_GE(first, tabStop);
+    EXPECT_LE(last, tabStop + TextWidth(form.LWin, L"b"));
+}
+
+}  // namespace
+}  // namespace quillmere::ui

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/desktop_queries.h"
+#include "core/main_view.h"
+#include "core/miniature_geometry.h"
+#include "core/target_resolution.h"
+#include "core/tracker.h"
+#include "desktop/win32_api.h"
+#include "ui/form_layout.h"
+#include "ui/win32_picture.h"
+#include "ui/win32_speed_buttons.h"
+
+namespace quillmere::ui {
+
+// The one window, over USER32 and GDI32. Form1 and its four window
+// components (Panel1, PWin, P3 and the labels, which are static controls
+// that the pointer passes through) are windows; the picture, ImRef and the
+// speed buttons are drawn on the form. Everything is placed from the layout
+// table, scaled by the window's DPI over 96 at creation and on every change
+// of DPI.
+class TForm1 final : public MainView {
+  public:
+    // Builds the window, centred and hidden, and runs FormCreate.
+    explicit TForm1(DesktopQueries& desktop);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    ::HWND Form1() const { return window_; }
+    ::HWND Panel1 = nullptr;
+    ::HWND LWin = nullptr;
+    ::HWND LSize = nullptr;
+    ::HWND LName = nullptr;
+    ::HWND PWin = nullptr;
+    ::HWND P3 = nullptr;
+    static constexpr UINT_PTR Timer1 = 1;
+
+    // Drawn components, in client pixels at the current DPI.
+    LayoutBounds Image1() const { return image1_.Bounds(); }
+    LayoutBounds ImRef() const { return imRef_; }
+    const Win32SpeedButtons& SpeedButtons() const { return speedButtons_; }
+    int Dpi() const { return dpi_; }
+
+    void FormCreate();
+    void SpeedButton1Click(int tag);
+    void Timer1Timer();
+
+    // The pictured screen in client pixels: ImRef's bounds as they are now.
+    ReferenceRect ReferenceBounds() const;
+
+    const Tracker& TrackerState() const { return tracker_; }
+
+    void ShowCaptionLine(const std::string& text) override;
+    void ShowTitleStrip(const std::string& text) override;
+    void ShowClassLine(const std::string& text) override;
+    void ShowSizeLine(const std::string& text) override;
+    void PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t width,
+                        std::int32_t height) override;
+    void ShowWindowCaption(const std::string& text) override;
+
+  private:
+    static LRESULT CALLBACK WindowProc(::HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void OnCreate();
+    void OnPaint();
+    void OnTimer(UINT_PTR id);
+    void OnDpiChanged(int dpi, const RECT& suggested);
+    void OnLeftButtonDown(POINT point);
+    void OnMouseMove(POINT point);
+    void OnLeftButtonUp(POINT point);
+    void OnCaptureChanged();
+
+    void CreateComponents();
+    void ApplyDpi(int dpi);
+    void SizeClientArea(int width, int height);
+    void SetLabelCaption(::HWND label, const std::string& text);
+    void StackLabels();
+    void StackTitleStrip();
+    void RepaintSpeedButtons();
+
+    ::HWND window_ = nullptr;
+    int dpi_ = layout::kDesignedDpi;
+    HFONT formFont_ = nullptr;
+    HFONT labelFont_ = nullptr;
+    HFONT titleStripFont_ = nullptr;
+    Win32Picture image1_;
+    LayoutBounds imRef_;
+    Win32SpeedButtons speedButtons_;
+    Tracker tracker_;
+    TargetResolution targetResolution_;
+};
+
+}  // namespace quillmere::ui

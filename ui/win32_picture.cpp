@@ -1,0 +1,78 @@
+#include "ui/win32_picture.h"
+
+namespace quillmere::ui {
+namespace {
+
+BITMAPINFO TopDown32(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// For each scaled pixel from the first designed edge on, the designed pixel
+// it shows.
+std::vector<int> DesignedPixels(int designedStart, int count, int dpi) {
+    std::vector<int> designed;
+    for (int pixel = 0; pixel < count; ++pixel) {
+        const int from = ScaleToDpi(designedStart + pixel, dpi);
+        const int to = ScaleToDpi(designedStart + pixel + 1, dpi);
+        designed.insert(designed.end(), static_cast<std::size_t>(to - from), pixel);
+    }
+    return designed;
+}
+
+}  // namespace
+
+Win32Picture::Win32Picture(int resourceId) {
+    HBITMAP bitmap =
+        static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId),
+                                          IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (bitmap == nullptr) {
+        return;
+    }
+    BITMAP header{};
+    ::GetObjectW(bitmap, sizeof(header), &header);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(header.bmWidth) *
+                                      static_cast<std::size_t>(header.bmHeight));
+    BITMAPINFO info = TopDown32(header.bmWidth, header.bmHeight);
+    HDC screen = ::GetDC(nullptr);
+    const int rows = ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(header.bmHeight),
+                                 pixels.data(), &info, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    ::DeleteObject(bitmap);
+    if (rows == header.bmHeight) {
+        width_ = header.bmWidth;
+        height_ = header.bmHeight;
+        pixels_ = std::move(pixels);
+    }
+}
+
+void Win32Picture::Place(int left, int top, int dpi) {
+    bounds_ = ScaleToDpi(LayoutBounds{left, top, width_, height_}, dpi);
+    const std::vector<int> columns = DesignedPixels(left, width_, dpi);
+    const std::vector<int> rows = DesignedPixels(top, height_, dpi);
+    placed_.clear();
+    placed_.reserve(columns.size() * rows.size());
+    for (const int row : rows) {
+        for (const int column : columns) {
+            placed_.push_back(pixels_[static_cast<std::size_t>(row * width_ + column)]);
+        }
+    }
+}
+
+void Win32Picture::Paint(HDC dc) const {
+    if (placed_.empty()) {
+        return;
+    }
+    BITMAPINFO info = TopDown32(bounds_.Width, bounds_.Height);
+    ::SetDIBitsToDevice(dc, bounds_.Left, bounds_.Top, static_cast<DWORD>(bounds_.Width),
+                        static_cast<DWORD>(bounds_.Height), 0, 0, 0,
+                        static_cast<UINT>(bounds_.Height), placed_.data(), &info, DIB_RGB_COLORS);
+}
+
+}  // namespace quillmere::ui
