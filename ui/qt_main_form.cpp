@@ -67,10 +67,6 @@ void TForm1::UseButtonFaceColour() {
 }
 
 void TForm1::CreateComponents() {
-    // Otherwise the first native child would make all its siblings native
-    // too, and the pointer would find windows where there should be none.
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-
     Image1 = new Picture(this);
     Image1->setGeometry(ToRect(layout::kImage1));
     Image1->SetPixmap(QPixmap(QStringLiteral(":/quillmere/monitor.xpm")));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "program_environment.h"
 #include "x11_test_display.h"
 #include "x_probe.h"
 
@@ -60,14 +61,14 @@ int main(int argc, char** argv) {
     TestDisplay session(WindowManager::Openbox, 1, 1024, 768);
     XProbe probe(session.Name());
     probe.MovePointer(0, 0);
-    const std::vector<std::string> environment{"DISPLAY=" + session.Name(), "QT_QPA_PLATFORM",
-                                               "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"};
+    const RuntimeDirectory runtime;
+    const std::vector<std::string> environment = ProgramEnvironment(session.Name(), runtime);
 
     std::map<std::string, std::vector<Sample>> samples;
     for (int run = 0; run < runs; ++run) {
         for (const std::string& program : programs) {
             const auto start = Clock::now();
-            ChildProcess child(program, environment);
+            ChildProcess child({program}, environment);
             xcb_window_t client = XCB_WINDOW_NONE;
             const bool shown = WaitUntil(
                 [&] {
