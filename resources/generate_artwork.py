@@ -5,6 +5,8 @@ The output is committed; run this only to change the artwork:
     python3 resources/generate_artwork.py
 """
 
+import struct
+import zlib
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -128,6 +130,80 @@ def draw_icon():
     write_xpm(HERE / "icon.xpm", "icon_xpm", c, palette)
 
 
+def read_xpm(path):
+    """Reads back an XPM as write_xpm writes it: the canvas and its palette."""
+    strings = [line.split('"')[1] for line in path.read_text().splitlines() if '"' in line]
+    width, height, colours, _ = (int(n) for n in strings[0].split())
+    palette = {entry[0]: entry.split(" c ")[1] for entry in strings[1 : 1 + colours]}
+    canvas = Canvas(width, height, " ")
+    canvas.pixels = [list(row) for row in strings[1 + colours : 1 + colours + height]]
+    return canvas, palette
+
+
+def rgba(colour):
+    """(r, g, b, a) of an XPM colour; "None" is transparent."""
+    if colour == "None":
+        return (0, 0, 0, 0)
+    return (int(colour[1:3], 16), int(colour[3:5], 16), int(colour[5:7], 16), 255)
+
+
+def write_png(path, canvas, palette):
+    """An 8-bit RGBA PNG, without filters, so that the file is the same each time."""
+    rows = b"".join(
+        b"\0" + b"".join(bytes(rgba(palette[code])) for code in row) for row in canvas.pixels
+    )
+
+    def chunk(kind, data):
+        return (
+            struct.pack(">I", len(data))
+            + kind
+            + data
+            + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+        )
+
+    header = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 6, 0, 0, 0)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(
+        b"\x89PNG\r\n\x1a\n"
+        + chunk(b"IHDR", header)
+        + chunk(b"IDAT", zlib.compress(rows, 9))
+        + chunk(b"IEND", b"")
+    )
+
+
+def write_svg(path, canvas, palette):
+    """The same pixels as squares that scale to any size with sharp edges."""
+    rects = []
+    for y, row in enumerate(canvas.pixels):
+        x = 0
+        while x < canvas.width:
+            end = x
+            while end < canvas.width and row[end] == row[x]:
+                end += 1
+            if palette[row[x]] != "None":
+                rects.append(
+                    f'  <rect x="{x}" y="{y}" width="{end - x}" height="1" '
+                    f'fill="{palette[row[x]].lower()}"/>'
+                )
+            x = end
+    lines = [
+        '<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" '
+        'viewBox="0 0 {0} {1}" shape-rendering="crispEdges">'.format(canvas.width, canvas.height),
+        *rects,
+        "</svg>",
+    ]
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text("\n".join(lines) + "\n")
+
+
+def draw_theme_icons():
+    """The icon for the desktop's icon theme: 32 pixels, and scalable."""
+    canvas, palette = read_xpm(HERE / "icon.xpm")
+    write_png(HERE / "hicolor" / "32x32" / "apps" / "quillmere.png", canvas, palette)
+    write_svg(HERE / "hicolor" / "scalable" / "apps" / "quillmere.svg", canvas, palette)
+
+
 if __name__ == "__main__":
     draw_monitor()
     draw_icon()
+    draw_theme_icons()

@@ -9,6 +9,13 @@ qt_add_resources(quillmere_resources "artwork"
 )
 target_link_libraries(quillmere_resources PUBLIC Qt6::Core)
 
+# What a desktop needs to list the program: its entry, its icon in the
+# theme every desktop falls back on, the metadata software centres read, and
+# the manual page.
 include(GNUInstallDirs)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/icon.xpm DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps RENAME quillmere.xpm)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME example.quillmere.Quillmere.metainfo.xml)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
