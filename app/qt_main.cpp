@@ -8,12 +8,14 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "app/fontconfig_preload.h"
 #include "app/qt_command_line.h"
 #include "app/qt_lost_server.h"
 #include "app/qt_session.h"
 #include "app/xwayland_desktop.h"
 #include "desktop/platform_desktop.h"
 #include "desktop/x11_connection.h"
+#include "resources/qt_artwork.h"
 #include "ui/qt_main_form.h"
 
 namespace {
@@ -46,19 +48,20 @@ int main(int argc, char** argv) {
     }
 
     // Opened before Qt starts, which aborts without a display.
-    std::unique_ptr<DesktopQueries> x11;
+    std::unique_ptr<DesktopQueries> x11Desktop;
     try {
-        x11 = OpenPlatformDesktop(display, app::ExitForLostServer);
+        x11Desktop = OpenPlatformDesktop(display, app::ExitForLostServer);
     } catch (const DesktopUnavailable& unavailable) {
         Say(unavailable.what());
         return 1;
     }
+    app::FontconfigPreload fonts;
     std::unique_ptr<DesktopQueries> xwayland;
     if (wayland) {
         Say(app::WaylandSessionMessage());
-        xwayland = std::make_unique<app::XWaylandDesktop>(*x11);
+        xwayland = std::make_unique<app::XWaylandDesktop>(*x11Desktop);
     }
-    DesktopQueries& desktop = xwayland ? *xwayland : *x11;
+    DesktopQueries& desktop = xwayland ? *xwayland : *x11Desktop;
 
     // Qt is given no arguments of the user's: the window's display and
     // platform are the ones chosen above.
@@ -71,10 +74,11 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
     app::TakeOverQtLostServer(x11::LostConnectionMessage(display));
+    fonts.Wait();
     // Only the name: a display name would be appended to every caption.
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setDesktopFileName(QStringLiteral("quillmere"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmere/icon.xpm")));
+    QApplication::setWindowIcon(QIcon(resources::ProgramIcon()));
 
     ui::TForm1 form1(desktop);
     if (wayland) {

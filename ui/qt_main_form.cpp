@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "resources/qt_artwork.h"
 #include "ui/form_layout.h"
 #include "ui/qt_native_window_name.h"
 #include "ui/qt_top_stack.h"
@@ -51,7 +52,7 @@ TForm1::TForm1(DesktopQueries& desktop)
     setFixedSize(layout::kClientWidth, layout::kClientHeight);
     UseButtonFaceColour();
     setFont(PixelFont(layout::kFormFont));
-    setWindowIcon(QIcon(QStringLiteral(":/quillmere/icon.xpm")));
+    setWindowIcon(QIcon(resources::ProgramIcon()));
     CreateComponents();
     CentreOnPrimaryScreen();
     FormCreate();
@@ -69,7 +70,7 @@ void TForm1::UseButtonFaceColour() {
 void TForm1::CreateComponents() {
     Image1 = new Picture(this);
     Image1->setGeometry(ToRect(layout::kImage1));
-    Image1->SetPixmap(QPixmap(QStringLiteral(":/quillmere/monitor.xpm")));
+    Image1->SetPixmap(resources::MonitorPicture());
 
     ImRef = new QWidget(this);
     ImRef->setGeometry(ToRect(layout::kImRef));

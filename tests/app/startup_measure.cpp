@@ -1,10 +1,12 @@
-// Start-up time and resident memory of programs on a fresh Xvfb with
-// openbox, taking turns so that both see the same conditions. Start-up ends
-// when the window manager shows the program's window.
+// Start-up time, processor time and resident memory of programs on a fresh
+// Xvfb with openbox, taking turns so that both see the same conditions.
+// Start-up ends when the window manager shows the program's window; the
+// processor time is the program's own up to then.
 // Usage: quillmere_startup_measure RUNS PROGRAM...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -37,8 +39,26 @@ long StatusKilobytes(pid_t pid, const std::string& field) {
     return -1;
 }
 
+// Time the process has spent on a processor so far, all its threads
+// together: less disturbed than the time on the clock when the machine is
+// shared, though the X server's and the window manager's part is missing.
+double ProcessorMilliseconds(pid_t pid) {
+    double total = 0;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double nanoseconds = 0;
+        if (schedstat >> nanoseconds) {
+            total += nanoseconds / 1e6;
+        }
+    }
+    return total;
+}
+
 struct Sample {
     double StartMilliseconds;
+    double ProcessorMilliseconds;
     long RssKilobytes;
 };
 
@@ -77,27 +97,32 @@ int main(int argc, char** argv) {
                 },
                 std::chrono::seconds(20), std::chrono::milliseconds(1));
             const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
+            const double processor = ProcessorMilliseconds(child.Pid());
             if (!shown) {
                 std::fprintf(stderr, "%s showed no window\n", program.c_str());
                 return 1;
             }
             // Let it settle: fonts, the first paint, the first ticks.
             std::this_thread::sleep_for(std::chrono::seconds(1));
-            samples[program].push_back({elapsed.count(), StatusKilobytes(child.Pid(), "VmRSS")});
+            samples[program].push_back(
+                {elapsed.count(), processor, StatusKilobytes(child.Pid(), "VmRSS")});
         }
     }
 
-    std::printf("%-50s %8s %8s %8s %10s\n", "program", "start ms", "min", "max", "RSS KiB");
+    std::printf("%-50s %8s %8s %8s %8s %10s\n", "program", "start ms", "min", "max", "cpu ms",
+                "RSS KiB");
     for (const std::string& program : programs) {
         std::vector<double> times;
+        std::vector<double> processor;
         std::vector<double> rss;
         for (const Sample& sample : samples[program]) {
             times.push_back(sample.StartMilliseconds);
+            processor.push_back(sample.ProcessorMilliseconds);
             rss.push_back(static_cast<double>(sample.RssKilobytes));
         }
-        std::printf("%-50s %8.1f %8.1f %8.1f %10.0f\n", program.c_str(), Median(times),
+        std::printf("%-50s %8.1f %8.1f %8.1f %8.1f %10.0f\n", program.c_str(), Median(times),
                     *std::min_element(times.begin(), times.end()),
-                    *std::max_element(times.begin(), times.end()), Median(rss));
+                    *std::max_element(times.begin(), times.end()), Median(processor), Median(rss));
     }
     return 0;
 }
