@@ -1,6 +1,7 @@
 #include "desktop/x11_connection.h"
 
 #include <unistd.h>
+#include <xcb/randr.h>
 
 #include <array>
 #include <cerrno>
@@ -120,6 +121,9 @@ Connection::Connection(const std::string& displayName, ConnectionLostHandler onL
         {"COMPOUND_TEXT", &Atoms::CompoundText},
         {"_NET_FRAME_EXTENTS", &Atoms::NetFrameExtents},
     }};
+    // Asked together with the atoms, so that learning whether the server
+    // lists monitors costs no round trip of its own.
+    xcb_prefetch_extension_data(connection_, &xcb_randr_id);
     std::array<xcb_intern_atom_cookie_t, kNames.size()> cookies{};
     for (std::size_t i = 0; i < kNames.size(); ++i) {
         cookies[i] =
