@@ -9,6 +9,7 @@ namespace quillmere::app {
 // Started first, it reads on another thread while the X connections open and
 // Qt starts, which need no fonts; Wait is called before the first text is
 // measured, so that Qt finds the configuration read and never reads it twice.
+// A program that ends early waits for it too.
 class FontconfigPreload {
   public:
     FontconfigPreload();

@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
         return printed ? 0 : 2;
     }
 
+    // Started before anything else, so that it reads while the binding waits
+    // for the X server, not only while Qt starts.
+    app::FontconfigPreload fonts;
+
     const app::PlatformChoice platform = app::ChoosePlatform(commandLine);
     if (!platform.Refused.empty()) {
         Say(app::PlatformRefusedMessage(platform.Refused));
@@ -55,7 +59,6 @@ int main(int argc, char** argv) {
         Say(unavailable.what());
         return 1;
     }
-    app::FontconfigPreload fonts;
     std::unique_ptr<DesktopQueries> xwayland;
     if (wayland) {
         Say(app::WaylandSessionMessage());

@@ -3,9 +3,13 @@
 // Start-up ends when the window manager shows the program's window; the
 // processor time is the program's own up to then.
 // Usage: quillmere_startup_measure RUNS PROGRAM...
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -62,6 +66,36 @@ struct Sample {
     long RssKilobytes;
 };
 
+// Looks when a window is mapped on the root or the root's properties change
+// (the window manager's client list among them), and every few milliseconds
+// for what the root does not see: asking all the time would keep the X server
+// busy with the probe while the program waits on it.
+bool WaitUntilShown(XProbe& probe, pid_t pid) {
+    constexpr auto kLookAnyway = std::chrono::milliseconds(5);
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        const xcb_window_t client = probe.FindClientOf(pid);
+        if (client != XCB_WINDOW_NONE && probe.IsViewable(client)) {
+            return true;
+        }
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        bool look = false;
+        while (!look) {
+            pollfd events{xcb_get_file_descriptor(probe.Raw()), POLLIN, 0};
+            if (poll(&events, 1, static_cast<int>(kLookAnyway.count())) <= 0) {
+                break;
+            }
+            while (xcb_generic_event_t* event = xcb_poll_for_event(probe.Raw())) {
+                const std::uint8_t type = event->response_type & 0x7F;
+                look = look || type == XCB_MAP_NOTIFY || type == XCB_PROPERTY_NOTIFY;
+                std::free(event);
+            }
+        }
+    }
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
@@ -81,6 +115,10 @@ int main(int argc, char** argv) {
     TestDisplay session(WindowManager::Openbox, 1, 1024, 768);
     XProbe probe(session.Name());
     probe.MovePointer(0, 0);
+    const std::uint32_t rootEvents =
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(probe.Raw(), probe.Root(), XCB_CW_EVENT_MASK, &rootEvents);
+    probe.Sync();
     const RuntimeDirectory runtime;
     const std::vector<std::string> environment = ProgramEnvironment(session.Name(), runtime);
 
@@ -89,13 +127,7 @@ int main(int argc, char** argv) {
         for (const std::string& program : programs) {
             const auto start = Clock::now();
             ChildProcess child({program}, environment);
-            xcb_window_t client = XCB_WINDOW_NONE;
-            const bool shown = WaitUntil(
-                [&] {
-                    client = probe.FindClientOf(child.Pid());
-                    return client != XCB_WINDOW_NONE && probe.IsViewable(client);
-                },
-                std::chrono::seconds(20), std::chrono::milliseconds(1));
+            const bool shown = WaitUntilShown(probe, child.Pid());
             const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
             const double processor = ProcessorMilliseconds(child.Pid());
             if (!shown) {
