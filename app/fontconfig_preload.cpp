@@ -7,7 +7,12 @@ namespace quillmere::app {
 FontconfigPreload::FontconfigPreload() : reader_([] { FcInit(); }) {}
 
 FontconfigPreload::~FontconfigPreload() {
-    Wait();
+    if (reader_.joinable()) {
+        reader_.join();
+        // Nobody took the configuration over: the program ended before Qt
+        // started, and Qt, which releases it at its end, never had it.
+        FcFini();
+    }
 }
 
 void FontconfigPreload::Wait() {

@@ -9,7 +9,8 @@ namespace quillmere::app {
 // Started first, it reads on another thread while the X connections open and
 // Qt starts, which need no fonts; Wait is called before the first text is
 // measured, so that Qt finds the configuration read and never reads it twice.
-// A program that ends early waits for it too.
+// A program that ends before Qt starts waits for it too, and gives the
+// configuration back as Qt would have done at its end.
 class FontconfigPreload {
   public:
     FontconfigPreload();

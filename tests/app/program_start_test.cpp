@@ -139,8 +139,9 @@ TEST(ProgramCommandLine, DisplayOptionPutsTheWindowAndTheDescriptionsOnThatDispl
 class GuardedServer {
   public:
     GuardedServer() {
-        const std::string command = "xauth -q -f " + Authority() +
-                                    " add :0 MIT-MAGIC-COOKIE-1 00112233445566778899aabbccddeeff";
+        const std::string command =
+            "xauth -q -f " + Authority() +
+            " add :0 MIT-MAGIC-COOKIE-1 00112233445566778899aabbccddeeff 2>/dev/null";
         if (std::system(command.c_str()) != 0) {
             throw std::runtime_error("xauth failed (is the package xauth installed?)");
         }
