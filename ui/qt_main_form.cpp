@@ -93,12 +93,11 @@ void TForm1::CreateComponents() {
     Panel1->SetBounds(ToRect(layout::kPanel1));
     Panel1->setAttribute(Qt::WA_NativeWindow);
 
-    // The lines take their font from the panel, so that it is the first one
-    // matched: the form's own font is not needed before the buttons are drawn.
-    Panel1->ClientArea()->setFont(PixelFont(layout::kLabelFont));
+    const QFont labelFont = PixelFont(layout::kLabelFont);
     AcceleratorLabel** labels[] = {&LWin, &LSize, &LName};
     for (AcceleratorLabel** label : labels) {
         *label = new AcceleratorLabel(Panel1->ClientArea());
+        (*label)->setFont(labelFont);
         QPalette palette = (*label)->palette();
         palette.setColor(QPalette::WindowText, Qt::black);
         (*label)->setPalette(palette);
