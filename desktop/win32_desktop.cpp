@@ -74,8 +74,10 @@ class Win32Desktop final : public DesktopQueries {
 }  // namespace
 
 // The Win32 desktop is always there for a program with a window, so this
-// never throws DesktopUnavailable; a question that fails gets the empty answer.
-std::unique_ptr<DesktopQueries> OpenPlatformDesktop() {
+// never throws DesktopUnavailable and never reports a loss, and it has no
+// name to choose; a question that fails gets the empty answer.
+std::unique_ptr<DesktopQueries> OpenPlatformDesktop(const std::string& /*displayName*/,
+                                                    DesktopLostHandler /*onLost*/) {
     Win32MakeProcessDpiAware();
     return std::make_unique<Win32Desktop>();
 }

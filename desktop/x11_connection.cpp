@@ -1,7 +1,12 @@
 #include "desktop/x11_connection.h"
 
+#include <unistd.h>
+#include <xcb/randr.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -27,20 +32,83 @@ std::string Shown(const std::string& displayName) {
     return fromEnvironment != nullptr ? fromEnvironment : "";
 }
 
+// The server's own words, on one line and without control characters.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        line += control ? ' ' : c;
+    }
+    const auto end = line.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : line.substr(0, end + 1);
+}
+
+// A server that refuses a client gives a reason, which libxcb writes straight
+// to standard error; a server that is not there gives none. The reason is
+// caught here, so that the user reads one line saying which it was and why.
+xcb_connection_t* Connect(const std::string& displayName, int& screenNumber, std::string& refusal) {
+    const char* name = displayName.empty() ? nullptr : displayName.c_str();
+    int caught[2];
+    if (pipe(caught) != 0) {
+        return xcb_connect(name, &screenNumber);
+    }
+    std::fflush(stderr);
+    const int savedStderr = dup(STDERR_FILENO);
+    if (savedStderr < 0 || dup2(caught[1], STDERR_FILENO) < 0) {
+        close(caught[0]);
+        close(caught[1]);
+        if (savedStderr >= 0) {
+            close(savedStderr);
+        }
+        return xcb_connect(name, &screenNumber);
+    }
+    close(caught[1]);
+    xcb_connection_t* connection = xcb_connect(name, &screenNumber);
+    dup2(savedStderr, STDERR_FILENO);
+    close(savedStderr);
+
+    // Every writing end is closed now, so the reading ends with the text.
+    char buffer[512];
+    for (;;) {
+        const ssize_t got = read(caught[0], buffer, sizeof buffer);
+        if (got > 0) {
+            refusal.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(caught[0]);
+    refusal = OneLine(refusal);
+    return connection;
+}
+
+std::string WhyNotOpened(const std::string& shownName, const std::string& refusal) {
+    if (shownName.empty()) {
+        return "X11: no display given; set DISPLAY to the X server to use";
+    }
+    if (!refusal.empty()) {
+        return "X11: the X server on display \"" + shownName +
+               "\" refused the connection: " + refusal;
+    }
+    return "X11: cannot open display \"" + shownName + "\"; is the X server running?";
+}
+
 }  // namespace
+
+std::string LostConnectionMessage(const std::string& displayName) {
+    return "X11: lost the connection to the X server on display \"" + Shown(displayName) + "\"";
+}
 
 Connection::Connection(const std::string& displayName, ConnectionLostHandler onLost)
     : displayName_(Shown(displayName)), onLost_(std::move(onLost)) {
     int screenNumber = 0;
-    connection_ = xcb_connect(displayName.empty() ? nullptr : displayName.c_str(), &screenNumber);
+    std::string refusal;
+    connection_ = Connect(displayName, screenNumber, refusal);
     xcb_screen_t* screen =
         xcb_connection_has_error(connection_) ? nullptr : ScreenOf(connection_, screenNumber);
     if (screen == nullptr) {
         xcb_disconnect(connection_);
-        throw DesktopUnavailable(displayName_.empty()
-                                     ? "X11: no display given; set DISPLAY to the X server to use"
-                                     : "X11: cannot open display \"" + displayName_ +
-                                           "\"; is the X server running?");
+        throw DesktopUnavailable(WhyNotOpened(displayName_, refusal));
     }
     root_ = screen->root;
 
@@ -53,6 +121,9 @@ Connection::Connection(const std::string& displayName, ConnectionLostHandler onL
         {"COMPOUND_TEXT", &Atoms::CompoundText},
         {"_NET_FRAME_EXTENTS", &Atoms::NetFrameExtents},
     }};
+    // Asked together with the atoms, so that learning whether the server
+    // lists monitors costs no round trip of its own.
+    xcb_prefetch_extension_data(connection_, &xcb_randr_id);
     std::array<xcb_intern_atom_cookie_t, kNames.size()> cookies{};
     for (std::size_t i = 0; i < kNames.size(); ++i) {
         cookies[i] =
@@ -99,7 +170,7 @@ void Connection::CheckHealth() {
     }
     lost_ = true;
     if (onLost_) {
-        onLost_("X11: lost the connection to the X server on display \"" + displayName_ + "\"");
+        onLost_(LostConnectionMessage(displayName_));
     }
 }
 

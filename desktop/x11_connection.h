@@ -23,6 +23,10 @@ using Event = Reply<xcb_generic_event_t>;
 // Called once, with a message fit for the user, when the X server has gone.
 using ConnectionLostHandler = std::function<void(const std::string& message)>;
 
+// What the user is told when the X server of the display has gone, by
+// whichever connection to it notices first.
+std::string LostConnectionMessage(const std::string& displayName);
+
 struct Atoms {
     xcb_atom_t WmState = XCB_ATOM_NONE;
     xcb_atom_t NetWmName = XCB_ATOM_NONE;
@@ -36,7 +40,10 @@ struct Atoms {
 // replies in one place and the round trips to the server can be counted.
 class Connection {
   public:
-    // Throws DesktopUnavailable when the display cannot be opened.
+    // Throws DesktopUnavailable when the display cannot be opened, saying
+    // whether the server refused the connection or was not there. Meant for
+    // start-up: while it connects, standard error is taken over for a moment
+    // (see the source), which other threads would notice.
     Connection(const std::string& displayName, ConnectionLostHandler onLost);
     ~Connection();
     Connection(const Connection&) = delete;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -93,14 +92,6 @@ bool HasProperty(const xcb_get_property_reply_t* reply) {
 std::string_view Bytes(const xcb_get_property_reply_t& reply) {
     return {static_cast<const char*>(xcb_get_property_value(&reply)),
             static_cast<std::size_t>(xcb_get_property_value_length(&reply))};
-}
-
-[[noreturn]] void ReportLostConnection(const std::string& message) {
-    std::fprintf(stderr, "quillmere: %s\n", message.c_str());
-    std::fflush(stderr);
-    // The toolkit's connection to the same server is as dead: leave at once
-    // rather than run destructors that might wait on it.
-    std::_Exit(EXIT_FAILURE);
 }
 
 }  // namespace
@@ -418,8 +409,9 @@ Reply<xcb_get_geometry_reply_t> X11Desktop::TopLevelGeometry(xcb_window_t window
     return nullptr;
 }
 
-std::unique_ptr<DesktopQueries> OpenPlatformDesktop() {
-    return std::make_unique<X11Desktop>(std::string(), ReportLostConnection);
+std::unique_ptr<DesktopQueries> OpenPlatformDesktop(const std::string& displayName,
+                                                    DesktopLostHandler onLost) {
+    return std::make_unique<X11Desktop>(displayName, std::move(onLost));
 }
 
 }  // namespace quillmere

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Draws the monitor picture and the icon as XPM text.
+"""Draws the monitor picture and the icon as XPM text, and converts them for
+the other places that show them: the Windows bitmap and icon, and the icon
+theme's PNG and SVG.
 
 The output is committed; run this only to change the artwork:
     python3 resources/generate_artwork.py
 """
 
+import struct
+import zlib
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -129,52 +133,113 @@ def draw_icon():
 
 
 def read_xpm(path):
-    """Returns the width, height, rows of colour codes and the palette of an
-    XPM written by write_xpm."""
+    """Reads back an XPM as write_xpm writes it: the canvas and its palette."""
     strings = [line.split('"')[1] for line in path.read_text().splitlines() if '"' in line]
-    width, height, count, _ = (int(n) for n in strings[0].split())
-    palette = {entry[0]: entry.split(" c ")[1] for entry in strings[1 : 1 + count]}
-    return width, height, strings[1 + count : 1 + count + height], palette
+    width, height, colours, _ = (int(n) for n in strings[0].split())
+    palette = {entry[0]: entry.split(" c ")[1] for entry in strings[1 : 1 + colours]}
+    canvas = Canvas(width, height, " ")
+    canvas.pixels = [list(row) for row in strings[1 + colours : 1 + colours + height]]
+    return canvas, palette
 
 
-def rgb(colour):
-    return tuple(int(colour[i : i + 2], 16) for i in (1, 3, 5))
+def rgba(colour):
+    """(r, g, b, a) of an XPM colour; "None" is transparent."""
+    if colour == "None":
+        return (0, 0, 0, 0)
+    return (int(colour[1:3], 16), int(colour[3:5], 16), int(colour[5:7], 16), 255)
+
+
+def write_png(path, canvas, palette):
+    """An 8-bit RGBA PNG, without filters, so that the file is the same each time."""
+    rows = b"".join(
+        b"\0" + b"".join(bytes(rgba(palette[code])) for code in row) for row in canvas.pixels
+    )
+
+    def chunk(kind, data):
+        return (
+            struct.pack(">I", len(data))
+            + kind
+            + data
+            + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+        )
+
+    header = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 6, 0, 0, 0)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(
+        b"\x89PNG\r\n\x1a\n"
+        + chunk(b"IHDR", header)
+        + chunk(b"IDAT", zlib.compress(rows, 9))
+        + chunk(b"IEND", b"")
+    )
+
+
+def write_svg(path, canvas, palette):
+    """The same pixels as squares that scale to any size with sharp edges."""
+    rects = []
+    for y, row in enumerate(canvas.pixels):
+        x = 0
+        while x < canvas.width:
+            end = x
+            while end < canvas.width and row[end] == row[x]:
+                end += 1
+            if palette[row[x]] != "None":
+                rects.append(
+                    f'  <rect x="{x}" y="{y}" width="{end - x}" height="1" '
+                    f'fill="{palette[row[x]].lower()}"/>'
+                )
+            x = end
+    lines = [
+        '<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" '
+        'viewBox="0 0 {0} {1}" shape-rendering="crispEdges">'.format(canvas.width, canvas.height),
+        *rects,
+        "</svg>",
+    ]
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text("\n".join(lines) + "\n")
+
+
+def draw_theme_icons():
+    """The icon for the desktop's icon theme: 32 pixels, and scalable."""
+    canvas, palette = read_xpm(HERE / "icon.xpm")
+    write_png(HERE / "hicolor" / "32x32" / "apps" / "quillmere.png", canvas, palette)
+    write_svg(HERE / "hicolor" / "scalable" / "apps" / "quillmere.svg", canvas, palette)
 
 
 def write_bmp(xpm_path, bmp_path):
     """The same picture as a 24-bit Windows bitmap, for the Windows resources."""
-    import struct
-
-    width, height, rows, palette = read_xpm(xpm_path)
-    stride = (width * 3 + 3) // 4 * 4
+    canvas, palette = read_xpm(xpm_path)
+    stride = (canvas.width * 3 + 3) // 4 * 4
     pixels = bytearray()
-    for row in reversed(rows):  # bottom-up
+    for row in reversed(canvas.pixels):  # bottom-up
         line = bytearray()
         for code in row:
-            red, green, blue = rgb(palette[code])
+            red, green, blue, _ = rgba(palette[code])
             line += bytes((blue, green, red))
         pixels += line + bytes(stride - len(line))
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 0, 0, 0, 0)
+    info = struct.pack(
+        "<IiiHHIIiiII", 40, canvas.width, canvas.height, 1, 24, 0, len(pixels), 0, 0, 0, 0
+    )
     header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
     bmp_path.write_bytes(header + info + pixels)
 
 
 def write_ico(xpm_path, ico_path):
     """The same icon as a 16-colour Windows icon with its transparency mask."""
-    import struct
-
-    width, height, rows, palette = read_xpm(xpm_path)
+    canvas, palette = read_xpm(xpm_path)
+    width, height = canvas.width, canvas.height
     opaque = [code for code, colour in palette.items() if colour != "None"]
     assert len(opaque) <= 16 and width % 32 == 0
-    colours = [rgb(palette[code]) for code in opaque] + [(0, 0, 0)] * (16 - len(opaque))
+    colours = [rgba(palette[code])[:3] for code in opaque] + [(0, 0, 0)] * (16 - len(opaque))
     index = {code: i for i, code in enumerate(opaque)}
     xor, mask = bytearray(), bytearray()
-    for row in reversed(rows):  # bottom-up
+    for row in reversed(canvas.pixels):  # bottom-up
         nibbles = [index.get(code, 0) for code in row]
         xor += bytes(nibbles[x] << 4 | nibbles[x + 1] for x in range(0, width, 2))
         bits = "".join("0" if code in index else "1" for code in row)
         mask += bytes(int(bits[x : x + 8], 2) for x in range(0, width, 8))
-    image = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0)
+    image = struct.pack(
+        "<IiiHHIIiiII", 40, width, 2 * height, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0
+    )
     image += b"".join(bytes((blue, green, red, 0)) for red, green, blue in colours) + xor + mask
     directory = struct.pack("<HHH", 0, 1, 1)
     entry = struct.pack("<BBBBHHII", width, height, 16, 0, 1, 4, len(image), 6 + 16)
@@ -186,3 +251,4 @@ if __name__ == "__main__":
     draw_icon()
     write_bmp(HERE / "monitor.xpm", HERE / "monitor.bmp")
     write_ico(HERE / "icon.xpm", HERE / "icon.ico")
+    draw_theme_icons()

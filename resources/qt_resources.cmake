@@ -2,13 +2,23 @@
 find_package(Qt6 REQUIRED COMPONENTS Core Gui)
 
 # An object library, so that the resource initialiser is always linked in.
-add_library(quillmere_resources OBJECT)
+# The program takes its artwork from qt_artwork.h; the resources under
+# :/quillmere/ hold the same files for the tests that read them as files.
+add_library(quillmere_resources OBJECT ${CMAKE_CURRENT_LIST_DIR}/qt_artwork.cpp)
 qt_add_resources(quillmere_resources "artwork"
     PREFIX /quillmere
     FILES monitor.xpm icon.xpm
 )
-target_link_libraries(quillmere_resources PUBLIC Qt6::Core)
+target_include_directories(quillmere_resources PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(quillmere_resources PUBLIC Qt6::Core Qt6::Gui)
 
+# What a desktop needs to list the program: its entry, its icon in the
+# theme every desktop falls back on, the metadata software centres read, and
+# the manual page.
 include(GNUInstallDirs)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/icon.xpm DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps RENAME quillmere.xpm)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME example.quillmere.Quillmere.metainfo.xml)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include <QAccessible>
-#include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
@@ -12,6 +11,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "resources/qt_artwork.h"
 #include "ui/form_layout.h"
 #include "ui/qt_accelerator_text.h"
 #include "ui/qt_accessibility.h"
@@ -57,20 +57,16 @@ TForm1::TForm1(DesktopQueries& desktop)
     setFixedSize(layout::kClientWidth, layout::kClientHeight);
     setPalette(ClassicPalette());
     setFont(PixelFont(layout::kFormFont));
-    setWindowIcon(QIcon(QStringLiteral(":/quillmere/icon.xpm")));
+    setWindowIcon(QIcon(resources::ProgramIcon()));
     CreateComponents();
     CentreOnPrimaryScreen();
     FormCreate();
 }
 
 void TForm1::CreateComponents() {
-    // Otherwise the first native child would make all its siblings native
-    // too, and the pointer would find windows where there should be none.
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-
     Image1 = new Picture(this);
     Image1->setGeometry(ToRect(layout::kImage1));
-    Image1->SetPixmap(QPixmap(QStringLiteral(":/quillmere/monitor.xpm")));
+    Image1->SetPixmap(resources::MonitorPicture());
     Image1->setAccessibleName(QStringLiteral("Target screen"));
 
     ImRef = new QWidget(this);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -32,7 +33,7 @@ void StopProcess(pid_t pid) {
 }
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            int stderrFd) {
+            int stdoutFd, int stderrFd) {
     const pid_t pid = fork();
     if (pid != 0) {
         return pid;
@@ -49,7 +50,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     }
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
+    dup2(stdoutFd >= 0 ? stdoutFd : null, STDOUT_FILENO);
     dup2(stderrFd >= 0 ? stderrFd : null, STDERR_FILENO);
     for (int fd = 3; fd < 1024; ++fd) {
         close(fd);
@@ -63,33 +64,62 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     _exit(127);
 }
 
+// A pipe whose reading end never blocks; {-1, -1} when not wanted.
+std::pair<int, int> OutputPipe(bool wanted) {
+    int fds[2] = {-1, -1};
+    if (!wanted) {
+        return {-1, -1};
+    }
+    if (pipe(fds) != 0) {
+        throw std::runtime_error("cannot make a pipe for the output");
+    }
+    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    return {fds[0], fds[1]};
+}
+
+void ReadAvailable(int fd, std::string& into) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = fd >= 0 ? read(fd, buffer, sizeof buffer) : 0;
+        if (count > 0) {
+            into.append(buffer, static_cast<std::size_t>(count));
+        } else if (count == 0 || errno != EINTR) {
+            return;
+        }
+    }
+}
+
 }  // namespace
 
-ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& environment,
-                           bool captureStderr) {
-    int pipeFds[2] = {-1, -1};
-    if (captureStderr && pipe(pipeFds) != 0) {
-        throw std::runtime_error("cannot make a pipe for standard error");
+ChildProcess::ChildProcess(const std::vector<std::string>& command,
+                           const std::vector<std::string>& environment, bool captureOutput) {
+    const auto [outRead, outWrite] = OutputPipe(captureOutput);
+    const auto [errRead, errWrite] = OutputPipe(captureOutput);
+    pid_ = Spawn(command, environment, outWrite, errWrite);
+    if (captureOutput) {
+        close(outWrite);
+        close(errWrite);
     }
-    pid_ = Spawn({path}, environment, pipeFds[1]);
-    if (captureStderr) {
-        close(pipeFds[1]);
-        stderrPipe_ = pipeFds[0];
-    }
+    stdoutPipe_ = outRead;
+    stderrPipe_ = errRead;
 }
 
 ChildProcess::~ChildProcess() {
     if (status_ < 0) {
         StopProcess(pid_);
     }
-    if (stderrPipe_ >= 0) {
-        close(stderrPipe_);
+    for (const int fd : {stdoutPipe_, stderrPipe_}) {
+        if (fd >= 0) {
+            close(fd);
+        }
     }
 }
 
 int ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
     WaitUntil(
         [this] {
+            // A child that fills a pipe would never end.
+            Drain();
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -100,14 +130,19 @@ int ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
     return status_;
 }
 
+std::string ChildProcess::Stdout() {
+    Drain();
+    return stdout_;
+}
+
 std::string ChildProcess::Stderr() {
-    std::string text;
-    char buffer[512];
-    ssize_t count = 0;
-    while (stderrPipe_ >= 0 && (count = read(stderrPipe_, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    return text;
+    Drain();
+    return stderr_;
+}
+
+void ChildProcess::Drain() {
+    ReadAvailable(stdoutPipe_, stdout_);
+    ReadAvailable(stderrPipe_, stderr_);
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,

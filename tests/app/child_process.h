@@ -9,13 +9,15 @@
 
 namespace quillmere::testing {
 
-// A program started with the test's environment and extra entries
-// ("NAME=value"; "NAME" alone removes it). Killed at the end if it
-// is still running.
+// A program started with its arguments and the test's environment plus
+// extra entries ("NAME=value"; "NAME" alone removes it). Killed at the end
+// if it is still running.
 class ChildProcess {
   public:
-    ChildProcess(const std::string& path, const std::vector<std::string>& environment,
-                 bool captureStderr = false);
+    // The command is the program and its arguments. Unless its output is
+    // captured, it goes nowhere.
+    ChildProcess(const std::vector<std::string>& command,
+                 const std::vector<std::string>& environment, bool captureOutput = false);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -24,12 +26,18 @@ class ChildProcess {
 
     // The exit status, or -1 when it has not ended within the timeout.
     int WaitForExit(std::chrono::milliseconds timeout);
-    // Everything it wrote on standard error, once it has ended.
+    // What it has written so far on standard output and standard error.
+    std::string Stdout();
     std::string Stderr();
 
   private:
+    void Drain();
+
     pid_t pid_ = -1;
+    int stdoutPipe_ = -1;
     int stderrPipe_ = -1;
+    std::string stdout_;
+    std::string stderr_;
     int status_ = -1;
 };
 

@@ -1,7 +1,5 @@
 // The real program under its own Xvfb and openbox, seen as the X server and
 // the window manager see it.
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -13,6 +11,7 @@
 
 #include "child_process.h"
 #include "core/miniature_geometry.h"
+#include "program_environment.h"
 #include "x11_test_display.h"
 #include "x_probe.h"
 
@@ -23,16 +22,6 @@ using namespace std::chrono_literals;
 
 constexpr Box kButton{500, 400, 75, 23};
 
-// Nothing from the developer's session may change the program's scale.
-std::vector<std::string> ProgramEnvironment(const std::string& display,
-                                            const std::vector<std::string>& extra) {
-    std::vector<std::string> environment{"DISPLAY=" + display,        "QT_QPA_PLATFORM",
-                                         "QT_SCALE_FACTOR",           "QT_SCREEN_SCALE_FACTORS",
-                                         "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI"};
-    environment.insert(environment.end(), extra.begin(), extra.end());
-    return environment;
-}
-
 class ProgramTest : public ::testing::Test {
   protected:
     void Start(const std::vector<std::string>& extraEnvironment = {}) {
@@ -40,7 +29,8 @@ class ProgramTest : public ::testing::Test {
         // update until it moves.
         probe.MovePointer(0, 0);
         program = std::make_unique<ChildProcess>(
-            QUILLMERE_PROGRAM, ProgramEnvironment(session.Name(), extraEnvironment));
+            std::vector<std::string>{QUILLMERE_PROGRAM},
+            ProgramEnvironment(session.Name(), runtime, extraEnvironment));
         ASSERT_TRUE(WaitUntil([&] {
             client = probe.FindClientOf(program->Pid());
             return client != XCB_WINDOW_NONE && probe.IsViewable(client);
@@ -64,6 +54,7 @@ class ProgramTest : public ::testing::Test {
         return WaitUntil([&] { return probe.Geometry(PWin()) == expected; }, 5s);
     }
 
+    RuntimeDirectory runtime;
     TestDisplay session{WindowManager::Openbox, 1, 1024, 768};
     XProbe probe{session.Name()};
     std::unique_ptr<ChildProcess> program;
@@ -226,31 +217,6 @@ TEST_F(ProgramTest, ExitsWhenItsWindowIsClosed) {
     Start();
     probe.Close(client);
     EXPECT_EQ(program->WaitForExit(10s), 0);
-}
-
-// A display number that no server uses.
-std::string UnusedDisplay() {
-    for (int number = 4242;; ++number) {
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-        if (access(socket.c_str(), F_OK) != 0 && access(lock.c_str(), F_OK) != 0) {
-            return ":" + std::to_string(number);
-        }
-    }
-}
-
-TEST(ProgramWithoutDisplay, SaysSoOnOneLineAndFails) {
-    const std::vector<std::vector<std::string>> environments{
-        {"DISPLAY"},
-        {"DISPLAY=" + UnusedDisplay()},
-    };
-    for (const auto& environment : environments) {
-        ChildProcess program(QUILLMERE_PROGRAM, environment, true);
-        EXPECT_NE(program.WaitForExit(10s), 0) << environment[0];
-        const std::string message = program.Stderr();
-        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
-        EXPECT_EQ(message.rfind("quillmere: ", 0), 0u) << message;
-    }
 }
 
 }  // namespace

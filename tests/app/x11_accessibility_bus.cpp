@@ -31,7 +31,7 @@ AccessibilityBus::AccessibilityBus(const std::string& display) {
     const std::string socket = directory_ + "/session";
     sessionAddress_ = "unix:path=" + socket;
     session_ = std::make_unique<ChildProcess>(
-        QUILLMERE_SESSION_BUS_SCRIPT,
+        std::vector<std::string>{QUILLMERE_SESSION_BUS_SCRIPT},
         // The launcher keeps the screen reader's switch in GSettings; held in
         // memory, it never reaches the settings of whoever runs the tests.
         std::vector<std::string>{"QUILLMERE_BUS_DIR=" + directory_, "DISPLAY=" + display,

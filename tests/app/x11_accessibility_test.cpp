@@ -30,7 +30,7 @@ class ScreenReaderTest : public ::testing::Test {
         bus.EnableScreenReader();
         probe.MovePointer(0, 0);
         program = std::make_unique<ChildProcess>(
-            QUILLMERE_PROGRAM,
+            std::vector<std::string>{QUILLMERE_PROGRAM},
             std::vector<std::string>{
                 "DISPLAY=" + session.Name(), "DBUS_SESSION_BUS_ADDRESS=" + bus.SessionAddress(),
                 "XDG_RUNTIME_DIR=" + bus.RuntimeDirectory(), "QT_LINUX_ACCESSIBILITY_ALWAYS_ON",

@@ -47,7 +47,8 @@ class CompositingDesktopTest : public ::testing::Test {
         xcb_clear_area(probe.Raw(), 0, probe.Root(), 0, 0, 0, 0);
         probe.Sync();
 
-        program = std::make_unique<ChildProcess>(QUILLMERE_PROGRAM, Environment());
+        program = std::make_unique<ChildProcess>(std::vector<std::string>{QUILLMERE_PROGRAM},
+                                                 Environment());
         ASSERT_TRUE(WaitUntil([&] {
             programWindow = probe.FindClientOf(program->Pid());
             return programWindow != XCB_WINDOW_NONE && probe.IsViewable(programWindow);
@@ -213,7 +214,7 @@ TEST_F(CompositingDesktopTest, FramedWindowIsWhatTheFrameDrawsNotItsInvisibleBor
 TEST_F(CompositingDesktopTest, GtkWindowIsWhatItDrawsNotItsShadow) {
     // GTK draws its own decorations when told to, and its shadow where a
     // compositor runs.
-    ChildProcess gtk("gtk3-demo-application",
+    ChildProcess gtk({"gtk3-demo-application"},
                      Environment({"GTK_CSD=1", "GDK_BACKEND=x11", "GSETTINGS_BACKEND=memory",
                                   "NO_AT_BRIDGE=1"}));
     xcb_window_t window = XCB_WINDOW_NONE;

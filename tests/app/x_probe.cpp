@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace quillmere::testing {
 
@@ -24,6 +26,25 @@ xcb_window_t XProbe::FindClientOf(pid_t pid) {
         if (!pids.empty() && pids[0] == static_cast<std::uint32_t>(pid)) {
             return window;
         }
+    }
+    return XCB_WINDOW_NONE;
+}
+
+xcb_window_t XProbe::FindViewableWindowOf(pid_t pid) {
+    std::vector<xcb_window_t> level{Root()};
+    for (int depth = 0; depth < 2; ++depth) {
+        std::vector<xcb_window_t> below;
+        for (const xcb_window_t parent : level) {
+            for (const xcb_window_t window : Children(parent)) {
+                const auto pids = CardinalsProperty(window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+                if (!pids.empty() && pids[0] == static_cast<std::uint32_t>(pid) &&
+                    IsViewable(window)) {
+                    return window;
+                }
+                below.push_back(window);
+            }
+        }
+        level = std::move(below);
     }
     return XCB_WINDOW_NONE;
 }
@@ -87,17 +108,28 @@ Box XProbe::RootArea(xcb_window_t window) {
 }
 
 std::uint32_t XProbe::Pixel(xcb_window_t window, int x, int y) {
+    const std::vector<std::uint32_t> pixels = Pixels(window, {x, y, 1, 1});
+    return pixels.empty() ? 0xFFFFFFFF : pixels[0];
+}
+
+std::vector<std::uint32_t> XProbe::Pixels(xcb_window_t window, Box area) {
     Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
         Raw(),
-        xcb_get_image(Raw(), XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(x),
-                      static_cast<std::int16_t>(y), 1, 1, ~0u),
+        xcb_get_image(Raw(), XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(area.X),
+                      static_cast<std::int16_t>(area.Y), static_cast<std::uint16_t>(area.Width),
+                      static_cast<std::uint16_t>(area.Height), ~0u),
         nullptr));
-    if (!reply || xcb_get_image_data_length(reply.get()) < 4) {
-        return 0xFFFFFFFF;
+    const std::size_t count = static_cast<std::size_t>(area.Width) * area.Height;
+    // Depth 24 and 32 come as 32 bits a pixel, and rows need no padding then.
+    if (!reply || static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) < 4 * count) {
+        return {};
     }
-    std::uint32_t pixel = 0;
-    std::memcpy(&pixel, xcb_get_image_data(reply.get()), sizeof pixel);
-    return pixel & 0xFFFFFF;
+    std::vector<std::uint32_t> pixels(count);
+    std::memcpy(pixels.data(), xcb_get_image_data(reply.get()), 4 * count);
+    for (std::uint32_t& pixel : pixels) {
+        pixel &= 0xFFFFFF;
+    }
+    return pixels;
 }
 
 xcb_window_t XProbe::CreateNamedWindow(Box area, std::string_view name,

@@ -33,6 +33,10 @@ class XProbe : public TestClient {
 
     // The client window the window manager lists for the process, or 0.
     xcb_window_t FindClientOf(pid_t pid);
+    // The same found without the window manager's list, for window managers
+    // that keep none: a viewable window of the process at most two levels
+    // below the root, or 0.
+    xcb_window_t FindViewableWindowOf(pid_t pid);
     bool IsViewable(xcb_window_t window);
 
     std::string StringProperty(xcb_window_t window, std::string_view name);
@@ -45,6 +49,8 @@ class XProbe : public TestClient {
     Box RootArea(xcb_window_t window);
     // 0xRRGGBB of one pixel of the window, as the screen shows it.
     std::uint32_t Pixel(xcb_window_t window, int x, int y);
+    // The same of an area, row by row; empty when it cannot be read.
+    std::vector<std::uint32_t> Pixels(xcb_window_t window, Box area);
 
     // A window the window manager leaves alone, with a name and a class.
     xcb_window_t CreateNamedWindow(Box area, std::string_view name, std::string_view className);

@@ -120,22 +120,6 @@ TEST(X11DisplayChange, ServerGoingAwayIsReportedOnceAndEveryAnswerIsEmpty) {
               "X11: lost the connection to the X server on display \"" + display.Name() + "\"");
 }
 
-TEST(X11DisplayChangeDeathTest, ProgramEndsWithOneLineWhenTheServerGoesAway) {
-    TestDisplay display(WindowManager::None);
-    EXPECT_EXIT(
-        {
-            setenv("DISPLAY", display.Name().c_str(), 1);
-            const std::unique_ptr<DesktopQueries> desktop = OpenPlatformDesktop();
-            desktop->GetCursorPos();
-            display.KillServer();
-            for (;;) {
-                desktop->WindowFromPoint(desktop->GetCursorPos());
-            }
-        },
-        ::testing::ExitedWithCode(1),
-        "^quillmere: X11: lost the connection to the X server on display \":[0-9]+\"\n$");
-}
-
 TEST(X11DisplayChange, MissingDisplayIsRefusedWithAMessage) {
     try {
         X11Desktop desktop(":4093", nullptr);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace quillmere::app {
+
+// What the command line asks for, read before anything is opened.
+struct CommandLine {
+    enum class Next {
+        Run,
+        Print,   // Text goes to standard output, and the program ends with 0
+        Refuse,  // Text goes to standard error, and the program ends with 2
+    };
+
+    Next Then = Next::Run;
+    std::string Text;
+    // The X display for the window and the binding alike.
+    std::optional<std::string> Display;
+    // The Qt platform the user asked for with -platform.
+    std::optional<std::string> Platform;
+};
+
+// Reads the options with Qt's parser, which needs no application object.
+// Options take one dash or two, as X11 programs' options always have.
+CommandLine ParseCommandLine(int argc, char** argv);
+
+}  // namespace quillmere::app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/qt_command_line.h"
+
+namespace quillmere::app {
+
+// The desktop is read over X11, and the program's own window has to be an
+// X11 window as well, or the pointer could never find it there: the window
+// always runs on Qt's xcb platform, in a Wayland session through XWayland.
+struct PlatformChoice {
+    // For QT_QPA_PLATFORM: xcb, with the options the user gave it, if any.
+    std::string Platform;
+    // Another platform the user asked for, which is not used; empty if none.
+    std::string Refused;
+};
+
+// From -platform, else from QT_QPA_PLATFORM.
+PlatformChoice ChoosePlatform(const CommandLine& commandLine);
+
+// From -display, else from DISPLAY; empty when neither names one.
+std::string ChooseDisplay(const CommandLine& commandLine);
+
+// Whether the desktop session is a Wayland one, where only the X11 programs
+// that run through XWayland can be seen.
+bool IsWaylandSession();
+
+// What the user is told, each on one line of its own.
+std::string PlatformRefusedMessage(const std::string& platform);
+std::string NoXWaylandMessage();
+std::string WaylandSessionMessage();
+// Shown in the caption line until the pointer first arrives on a window.
+std::string WaylandCaptionLine();
+
+}  // namespace quillmere::app
