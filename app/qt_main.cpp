@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "app/fontconfig_preload.h"
 #include "app/qt_command_line.h"
 #include "app/qt_lost_server.h"
 #include "app/qt_session.h"
@@ -35,10 +34,6 @@ int main(int argc, char** argv) {
         std::fputs(commandLine.Text.c_str(), printed ? stdout : stderr);
         return printed ? 0 : 2;
     }
-
-    // Started before anything else, so that it reads while the binding waits
-    // for the X server, not only while Qt starts.
-    app::FontconfigPreload fonts;
 
     const app::PlatformChoice platform = app::ChoosePlatform(commandLine);
     if (!platform.Refused.empty()) {
@@ -77,7 +72,6 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
     app::TakeOverQtLostServer(x11::LostConnectionMessage(display));
-    fonts.Wait();
     // Only the name: a display name would be appended to every caption.
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setDesktopFileName(QStringLiteral("quillmere"));

@@ -1,9 +1,12 @@
 // The yardstick for start-up time and memory: a Qt Widgets window of the main
-// window's size with one label and one button, so that it matches fonts and
-// draws text as any form with text must, and nothing else.
+// window's size with one label and one button in a layout, as an ordinary Qt
+// window with text is built. The layout sizes them from their text before the
+// window is shown, so that, like the form, it has matched its fonts by then;
+// nothing else.
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 int main(int argc, char** argv) {
@@ -11,10 +14,9 @@ int main(int argc, char** argv) {
     QWidget window;
     window.setFixedSize(275, 228);
     window.setWindowTitle(QStringLiteral("Bare Qt window"));
-    auto* label = new QLabel(QStringLiteral("Caption: Bare Qt window"), &window);
-    label->setGeometry(8, 190, 259, 14);
-    auto* button = new QPushButton(QStringLiteral("800x600"), &window);
-    button->setGeometry(5, 35, 65, 23);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QPushButton(QStringLiteral("800x600"), &window));
+    layout->addWidget(new QLabel(QStringLiteral("Caption: Bare Qt window"), &window));
     window.show();
     return QApplication::exec();
 }
