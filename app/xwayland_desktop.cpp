@@ -3,7 +3,7 @@
 namespace quillmere::app {
 
 TPoint XWaylandDesktop::GetCursorPos() {
-    const TPoint pointer = x11_.GetCursorPos();
+    const TPoint pointer = ForwardingDesktop::GetCursorPos();
     if (!moved_) {
         if (!start_) {
             start_ = pointer;
@@ -18,7 +18,7 @@ TPoint XWaylandDesktop::GetCursorPos() {
 
 HWND XWaylandDesktop::WindowFromPoint(TPoint point) {
     // Nothing is known to lie under a pointer whose place is not known.
-    return moved_ ? x11_.WindowFromPoint(point) : 0;
+    return moved_ ? ForwardingDesktop::WindowFromPoint(point) : 0;
 }
 
 }  // namespace quillmere::app

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
-#include "core/desktop_queries.h"
+#include "core/forwarding_desktop.h"
 
 namespace quillmere::app {
 
@@ -13,23 +12,14 @@ namespace quillmere::app {
 // points. Until it first moves, the pointer is therefore given as unknown,
 // (0, 0), which keeps the tracker as it starts and the notice in the
 // caption line; everything else is the X11 desktop's answer.
-class XWaylandDesktop final : public DesktopQueries {
+class XWaylandDesktop final : public ForwardingDesktop {
   public:
-    explicit XWaylandDesktop(DesktopQueries& x11) : x11_(x11) {}
+    using ForwardingDesktop::ForwardingDesktop;
 
     TPoint GetCursorPos() override;
     HWND WindowFromPoint(TPoint point) override;
-    TRect GetWindowRect(HWND window) override { return x11_.GetWindowRect(window); }
-    std::string GetWindowTextA(HWND window, int capacity) override {
-        return x11_.GetWindowTextA(window, capacity);
-    }
-    std::string GetClassNameA(HWND window, int capacity) override {
-        return x11_.GetClassNameA(window, capacity);
-    }
-    int GetSystemMetrics(SystemMetric metric) override { return x11_.GetSystemMetrics(metric); }
 
   private:
-    DesktopQueries& x11_;
     std::optional<TPoint> start_;
     bool moved_ = false;
 };

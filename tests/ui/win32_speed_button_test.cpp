@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_desktop.h"
+#include "support/speed_button_gestures.h"
 #include "support/win32_ui_driver.h"
 #include "ui/win32_main_form.h"
 
@@ -20,25 +21,12 @@ using quillmere::testing::PumpFor;
 using quillmere::testing::PumpUntil;
 using quillmere::testing::ReadWindowText;
 
-enum class Gesture { LeftClick, RightClick, MiddleClick, DoubleClick, ReleaseElsewhere };
+using quillmere::testing::ClicksHandled;
+using quillmere::testing::Gesture;
+using quillmere::testing::GestureCase;
+using quillmere::testing::GestureStep;
 
-struct Step {
-    Gesture Action;
-    int Button;  // 1 to 5
-};
-
-struct Case {
-    friend void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
-
-    const char* Name;
-    std::vector<Step> Steps;
-    int DownButton;  // 0: none is down
-    int Clicks;
-    int TargetWidth;
-    int TargetHeight;
-};
-
-class SpeedButtonTest : public ::testing::TestWithParam<Case> {
+class SpeedButtonTest : public ::testing::TestWithParam<GestureCase> {
   protected:
     SpeedButtonTest() {
         ::ShowWindow(form.Form1(), SW_SHOW);
@@ -53,7 +41,7 @@ class SpeedButtonTest : public ::testing::TestWithParam<Case> {
             form.Form1(), {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
     }
 
-    void Perform(const Step& step) {
+    void Perform(const GestureStep& step) {
         const POINT inside = Centre(step.Button);
         testing::PointAt(inside);
         switch (step.Action) {
@@ -80,25 +68,19 @@ class SpeedButtonTest : public ::testing::TestWithParam<Case> {
         }
     }
 
-    // Each counted press rebuilds the caption, which asks for the screen size.
-    int ClicksHandled() const {
-        return static_cast<int>(
-            std::count(desktop.Calls.begin(), desktop.Calls.end(), "GetSystemMetrics(width)"));
-    }
-
     FakeDesktop desktop;
     TForm1 form{desktop};
 };
 
 TEST_P(SpeedButtonTest, KeepsAtMostOneButtonDown) {
-    const Case& c = GetParam();
-    for (const Step& step : c.Steps) {
+    const GestureCase& c = GetParam();
+    for (const GestureStep& step : c.Steps) {
         Perform(step);
     }
-    EXPECT_TRUE(PumpUntil([&] { return ClicksHandled() >= c.Clicks; }));
+    EXPECT_TRUE(PumpUntil([&] { return ClicksHandled(desktop) >= c.Clicks; }));
     PumpFor(std::chrono::milliseconds(200));  // and no more than that
 
-    EXPECT_EQ(ClicksHandled(), c.Clicks);
+    EXPECT_EQ(ClicksHandled(desktop), c.Clicks);
     for (int number = 1; number <= 5; ++number) {
         EXPECT_EQ(form.SpeedButtons().IsDown(number - 1), number == c.DownButton)
             << "button " << number;
@@ -114,28 +96,11 @@ TEST_P(SpeedButtonTest, KeepsAtMostOneButtonDown) {
     EXPECT_TRUE(focus == nullptr || focus == form.Form1()) << focus;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presses, SpeedButtonTest,
-    ::testing::Values(
-        Case{"NothingPressed", {}, 2, 0, 800, 600},
-        Case{"AnUpButtonGoesDownAndRaisesTheOther", {{Gesture::LeftClick, 3}}, 3, 1, 1024, 768},
-        Case{"TheDownButtonRisesAndKeepsItsTarget", {{Gesture::LeftClick, 2}}, 0, 1, 800, 600},
-        Case{"AfterAllWereUpOneGoesDown",
-             {{Gesture::LeftClick, 2}, {Gesture::LeftClick, 5}},
-             5,
-             2,
-             1280,
-             1024},
-        Case{"DoubleClickIsTwoPresses", {{Gesture::DoubleClick, 4}}, 0, 2, 1152, 864},
-        Case{"DoubleClickOnTheDownButtonLeavesItDown", {{Gesture::DoubleClick, 2}}, 2, 2, 800, 600},
-        Case{"OtherMouseButtonsDoNothing",
-             {{Gesture::RightClick, 1}, {Gesture::MiddleClick, 3}},
-             2,
-             0,
-             800,
-             600},
-        Case{"ReleaseElsewhereDoesNothing", {{Gesture::ReleaseElsewhere, 1}}, 2, 0, 800, 600}),
-    [](const ::testing::TestParamInfo<Case>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Presses, SpeedButtonTest,
+                         ::testing::ValuesIn(quillmere::testing::SpeedButtonGestureCases()),
+                         [](const ::testing::TestParamInfo<GestureCase>& info) {
+                             return info.param.Name;
+                         });
 
 }  // namespace
 }  // namespace quillmere::ui
