@@ -105,6 +105,8 @@ TEST_F(ProgramOnWayland, DescribesTheWindowsTheCompositorReportsAsAWaylandWindow
     // Its own window is no X11 window: XWayland has none of it.
     XProbe probe(weston.Display());
     EXPECT_EQ(probe.FindViewableWindowOf(program->Pid()), XCB_WINDOW_NONE);
+    // Made before any report: the screen XWayland has is the one told.
+    EXPECT_EQ(reader->Name(window), QStringLiteral("Screen area 1024x768 To 800x600"));
 
     QString cyrillic;
     for (int i = 0; i < 30; ++i) {
