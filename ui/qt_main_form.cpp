@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include <QAccessible>
 #include <QFont>
@@ -26,8 +27,23 @@ namespace quillmere::ui {
 
 namespace {
 
+// Faces of the design that a Linux desktop lacks, each with a face of the
+// same metrics from the packages the program depends on. Left to itself,
+// fontconfig gives "MS Sans Serif" DejaVu Sans, which is so much wider that
+// "1280x1024" fills its button from edge to edge.
+constexpr std::pair<const char*, const char*> kFaceSubstitutes[] = {
+    {"MS Sans Serif", "Liberation Sans"},
+};
+
 QFont PixelFont(const LayoutFont& designed) {
-    QFont font(QString::fromLatin1(designed.Family));
+    QStringList families{QString::fromLatin1(designed.Family)};
+    for (const auto& [face, substitute] : kFaceSubstitutes) {
+        if (families.front() == QLatin1String(face)) {
+            families.append(QString::fromLatin1(substitute));
+        }
+    }
+    QFont font;
+    font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(designed.PixelHeight);
     return font;
