@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/exact_miniature.h"
 #include "support/fake_desktop.h"
 #include "ui/qt_main_form.h"
 
 namespace quillmere::ui {
 namespace {
 
+using quillmere::testing::ExactBounds;
+using quillmere::testing::ExactMiniature;
 using quillmere::testing::FakeDesktop;
 
 // ImRef's edges 95, 18, 249 and 132 times the scale, halves rounded up.
@@ -27,26 +30,8 @@ const std::map<int, ReferenceRect> kImRefInDevicePixels{
     {192, {190, 36, 308, 228}},
 };
 
-struct Rect {
-    int Left, Top, Width, Height;
-    friend bool operator==(const Rect&, const Rect&) = default;
-    friend void PrintTo(const Rect& r, std::ostream* out) {
-        *out << r.Left << ", " << r.Top << ", " << r.Width << " x " << r.Height;
-    }
-};
-
-// floor(reference * length / target), exactly. The factors carry 40 bits,
-// so where the exact product is no whole number the truncated product is the
-// same: the check that it is not keeps the comparison independent of how
-// the factor was rounded.
-int ScaledLength(int reference, int length, int target) {
-    const std::int64_t product = std::int64_t{reference} * length;
-    EXPECT_NE(product % target, 0) << "pick a length whose product is not whole";
-    return static_cast<int>(product / target);
-}
-
 // The bounds of the pixels that differ between two pictures of the form.
-Rect DifferingPixels(const QImage& a, const QImage& b) {
+ExactBounds DifferingPixels(const QImage& a, const QImage& b) {
     int left = a.width(), top = a.height(), right = -1, bottom = -1;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
@@ -92,9 +77,7 @@ TEST_F(ScaledFormTest, TheMiniatureIsExactInDevicePixels) {
     desktop.AddWindow(0x2A, {130, 110, 540, 385}, "Notes", "NoteWindow");
     desktop.Pointer = {200, 200};
     form.Timer1Timer();
-    const Rect expected{r.Left + ScaledLength(r.Width, 130, 800),
-                        r.Top + ScaledLength(r.Height, 110, 600), ScaledLength(r.Width, 410, 800),
-                        ScaledLength(r.Height, 275, 600)};
+    const ExactBounds expected = ExactMiniature(r, 800, 600, 130, 110, 410, 275);
 
     const QImage shown = Picture();
     form.PlaceMiniature(20000, 20000, 10, 10);
