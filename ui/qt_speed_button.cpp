@@ -1,6 +1,8 @@
 #include "ui/qt_speed_button.h"
 
+#include <qdrawutil.h>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace quillmere::ui {
 
@@ -27,6 +29,25 @@ void SpeedButton::Feed(PointerEvent event, std::optional<int> over) {
 void SpeedButton::Press() {
     Feed(PointerEvent::Down, Tag);
     Feed(PointerEvent::Up, Tag);
+}
+
+void SpeedButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const bool pushed = isDown();
+    painter.fillRect(rect(), colours.color(QPalette::Button));
+    // A button that stays down shows a lighter, dithered face, unless the
+    // pointer holds it.
+    if (isChecked() && !pushed) {
+        painter.fillRect(rect(), QBrush(colours.color(QPalette::Light), Qt::Dense4Pattern));
+    }
+    qDrawWinButton(&painter, rect(), colours, pushed || isChecked());
+    QRect text = rect();
+    if (pushed || isChecked()) {
+        text.translate(1, 1);
+    }
+    painter.setPen(colours.color(QPalette::ButtonText));
+    painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, this->text());
 }
 
 void SpeedButton::mousePressEvent(QMouseEvent* event) {

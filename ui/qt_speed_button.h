@@ -15,7 +15,8 @@ class SpeedButtonGroup;
 
 // A button that stays down once pressed and never takes keyboard focus. It
 // hands its left mouse button to its group, which decides how it looks and
-// which presses count; Qt's own press logic is not used.
+// which presses count; Qt's own press logic is not used. It is drawn as a
+// classic button in the form's palette, whatever the style.
 class SpeedButton : public QToolButton {
   public:
     SpeedButton(QWidget* parent, const QString& caption, int tag);
@@ -26,6 +27,7 @@ class SpeedButton : public QToolButton {
     void Press();
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

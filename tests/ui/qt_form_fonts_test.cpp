@@ -18,11 +18,11 @@ struct Columns {
     int Last = -1;
 };
 
-// The columns that carry text: pixels far darker than the grey face, on the
-// rows inside the button's bevel.
+// The columns that carry text: pixels far darker than the grey face, inside
+// the button's two-pixel bevel.
 Columns TextColumns(const QImage& button) {
     Columns text;
-    for (int x = 0; x < button.width(); ++x) {
+    for (int x = 2; x < button.width() - 2; ++x) {
         for (int y = 3; y < button.height() - 3; ++y) {
             if (qGray(button.pixel(x, y)) < 96) {
                 text.First = text.First < 0 ? x : text.First;
