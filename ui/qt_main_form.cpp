@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
@@ -58,6 +59,12 @@ TForm1::TForm1(DesktopQueries& desktop)
       readings_(desktop),
       tracker_(readings_, *this),
       targetResolution_(tracker_, desktop, *this) {
+    // Only Panel1, PWin and P3 are windows of their own. Unless told not to,
+    // Qt makes every sibling of a native widget native too, and the pointer
+    // would find a window of the form's own over each button and the picture.
+    if (!QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings)) {
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    }
     InstallAccessibleComponents();
     setFixedSize(layout::kClientWidth, layout::kClientHeight);
     setPalette(ClassicPalette());

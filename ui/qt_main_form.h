@@ -22,6 +22,8 @@ namespace quillmere::ui {
 
 // The one window. Its components are public fields, named as in the layout;
 // the form owns them through Qt's parent links, and it holds the tracker.
+// It needs Qt::AA_DontCreateNativeWidgetSiblings, and sets it when the
+// application has not: only Panel1, PWin and P3 are native windows.
 class TForm1 : public QWidget, public MainView {
   public:
     explicit TForm1(DesktopQueries& desktop);
