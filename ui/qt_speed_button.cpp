@@ -82,6 +82,12 @@ bool SpeedButton::event(QEvent* event) {
     return QToolButton::event(event);
 }
 
+SpeedButtonGroup::~SpeedButtonGroup() {
+    for (SpeedButton* button : buttons_) {
+        button->group_ = nullptr;
+    }
+}
+
 void SpeedButtonGroup::Add(SpeedButton* button) {
     button->group_ = this;
     buttons_.push_back(button);

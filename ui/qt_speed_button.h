@@ -52,6 +52,9 @@ class SpeedButtonGroup : public QObject {
 
   public:
     using QObject::QObject;
+    // The form destroys the group before its child buttons, which may
+    // still be hidden on their way out.
+    ~SpeedButtonGroup() override;
 
     void Add(SpeedButton* button);
     void Handle(PointerEvent event, std::optional<int> over);
