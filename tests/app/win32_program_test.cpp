@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/forwarding_desktop.h"
 #include "core/miniature_geometry.h"
 #include "core/tracker.h"
 #include "desktop/platform_desktop.h"
@@ -19,6 +20,7 @@
 #include "desktop/win32_test_windows.h"
 #include "desktop/win32_text.h"
 #include "support/recording_view.h"
+#include "support/repeat.h"
 #include "support/win32_ui_driver.h"
 #include "ui/form_layout.h"
 #include "ui/win32_dpi.h"
@@ -48,35 +50,20 @@ struct Shown {
 // The binding, except that the pointer and the window under it are given:
 // from another process the pointer may find a window that the program's own
 // thread passes through.
-class PointedDesktop final : public DesktopQueries {
+class PointedDesktop final : public ForwardingDesktop {
   public:
     PointedDesktop(DesktopQueries& real, ::HWND target, POINT pointer)
-        : real_(real), target_(Win32HandleFromWindow(target)), pointer_{pointer.x, pointer.y} {}
+        : ForwardingDesktop(real),
+          target_(Win32HandleFromWindow(target)),
+          pointer_{pointer.x, pointer.y} {}
 
     TPoint GetCursorPos() override { return pointer_; }
     quillmere::HWND WindowFromPoint(TPoint) override { return target_; }
-    TRect GetWindowRect(quillmere::HWND window) override { return real_.GetWindowRect(window); }
-    std::string GetWindowTextA(quillmere::HWND window, int capacity) override {
-        return real_.GetWindowTextA(window, capacity);
-    }
-    std::string GetClassNameA(quillmere::HWND window, int capacity) override {
-        return real_.GetClassNameA(window, capacity);
-    }
-    int GetSystemMetrics(SystemMetric metric) override { return real_.GetSystemMetrics(metric); }
 
   private:
-    DesktopQueries& real_;
     quillmere::HWND target_;
     TPoint pointer_;
 };
-
-std::wstring Repeat(const std::wstring& piece, int times) {
-    std::wstring text;
-    for (int i = 0; i < times; ++i) {
-        text += piece;
-    }
-    return text;
-}
 
 std::string Utf8(const std::wstring& text) {
     return Win32Utf16ToUtf8(text, text.size());

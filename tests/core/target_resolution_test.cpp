@@ -78,15 +78,5 @@ TEST_F(TargetResolutionTest, APressLeavesTheDescriptionAndMiniatureAlone) {
     EXPECT_EQ(view.WindowCaption, "Screen area 1024x768 To 1280x1024");
 }
 
-TEST(ResolutionPresets, TableMatchesTheButtonCaptions) {
-    for (const ResolutionPreset& preset : kResolutionPresets) {
-        EXPECT_EQ(preset.Caption,
-                  std::to_string(preset.Width) + "x" + std::to_string(preset.Height));
-        EXPECT_EQ(FindPreset(preset.Tag)->Width, preset.Width);
-    }
-    EXPECT_FALSE(FindPreset(5).has_value());
-    EXPECT_FALSE(FindPreset(-1).has_value());
-}
-
 }  // namespace
 }  // namespace quillmere

@@ -11,32 +11,18 @@
 #include "core/tracker.h"
 #include "desktop/platform_desktop.h"
 #include "support/recording_view.h"
+#include "support/repeat.h"
 #include "win32_test_windows.h"
 
 namespace quillmere {
 namespace {
 
 using testing::Placement;
+using testing::Repeat;
 using testing::TestWindow;
 
 constexpr DWORD kPopup = WS_POPUP;
 constexpr DWORD kFramed = WS_OVERLAPPEDWINDOW;
-
-std::wstring Repeat(const std::wstring& piece, int times) {
-    std::wstring text;
-    for (int i = 0; i < times; ++i) {
-        text += piece;
-    }
-    return text;
-}
-
-std::string Repeat(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) {
-        text += piece;
-    }
-    return text;
-}
 
 // A borderless window with a push button inside, and a framed window with a
 // title bar beside it; all within the 800 x 600 pixels of the smallest

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "desktop/x11_desktop.h"
+#include "support/repeat.h"
 #include "x11_shared_display.h"
 #include "x11_test_client.h"
 #include "x11_test_printing.h"
@@ -31,14 +32,6 @@ TPoint Middle(TRect rect) {
 bool Contains(TRect rect, TPoint point) {
     return point.X >= rect.Left && point.X < rect.Right && point.Y >= rect.Top &&
            point.Y < rect.Bottom;
-}
-
-std::string Repeat(std::string_view text, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) {
-        out += text;
-    }
-    return out;
 }
 
 class X11DesktopTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 add_executable(quillmere_x11_unit_tests
     x11_monitors_test.cpp
     x11_text_test.cpp
+    x11_visible_rect_test.cpp
 )
 target_link_libraries(quillmere_x11_unit_tests PRIVATE quillmere_desktop GTest::gtest_main)
 gtest_discover_tests(quillmere_x11_unit_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS x11)
@@ -16,7 +17,7 @@ add_executable(quillmere_x11_desktop_tests
     x11_shared_display.cpp
 )
 target_link_libraries(quillmere_x11_desktop_tests PRIVATE
-    quillmere_desktop quillmere_x11_test_harness GTest::gtest)
+    quillmere_desktop quillmere_x11_test_harness quillmere_test_support GTest::gtest)
 gtest_discover_tests(quillmere_x11_desktop_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS x11 TIMEOUT 120)
 

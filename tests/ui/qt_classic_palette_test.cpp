@@ -14,17 +14,44 @@ namespace {
 
 using quillmere::testing::FakeDesktop;
 
-TEST(ClassicPalette, SetsEveryRoleOfEveryGroup) {
-    const QPalette palette = ClassicPalette();
-    for (const QPalette::ColorGroup group :
-         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            if (role != QPalette::NoRole) {
-                EXPECT_TRUE(palette.isBrushSet(group, static_cast<QPalette::ColorRole>(role)))
-                    << "group " << group << ", role " << role;
-            }
+// The colours a person sees on the form, pixel by pixel, at the designed
+// scale: the classic grey face with its bevels, the white miniature with
+// its navy title strip, and black text.
+TEST(ClassicPalette, TheFormShowsTheClassicColours) {
+    FakeDesktop desktop;
+    TForm1 form{desktop};
+    form.ShowSizeLine("Size: \xE2\x96\x88");  // a full block: solid text pixels
+    const QImage image = form.grab().toImage();
+    const struct {
+        const char* Where;
+        QPoint Pixel;
+        QRgb Colour;
+    } rows[] = {
+        {"form face, left of the buttons", {2, 160}, qRgb(192, 192, 192)},
+        {"an up button's face", {10, 10}, qRgb(192, 192, 192)},
+        {"an up button's bevel, top left", {5, 4}, qRgb(255, 255, 255)},
+        {"an up button's bevel, bottom right", {69, 26}, qRgb(0, 0, 0)},
+        {"the down button's bevel, top left", {5, 35}, qRgb(0, 0, 0)},
+        {"Panel1's face between the lines", {270, 190}, qRgb(192, 192, 192)},
+        {"Panel1's sunken edge, outer top", {10, 179}, qRgb(128, 128, 128)},
+        {"Panel1's sunken edge, outer bottom", {10, 227}, qRgb(255, 255, 255)},
+        {"the miniature's face", {200, 80}, qRgb(255, 255, 255)},
+        {"the miniature's raised bevel, bottom", {200, 86}, qRgb(128, 128, 128)},
+        {"the title strip", {200, 50}, qRgb(0, 0, 128)},
+        {"the title strip's lowered bevel, top", {200, 44}, qRgb(128, 128, 128)},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(image.pixel(row.Pixel), row.Colour)
+            << row.Where << ": " << std::hex << image.pixel(row.Pixel);
+    }
+    // Somewhere in the size line, text in the window text colour.
+    bool black = false;
+    for (int x = 3; x < 60 && !black; ++x) {
+        for (int y = 210; y < 224 && !black; ++y) {
+            black = image.pixel(x, y) == qRgb(0, 0, 0);
         }
     }
+    EXPECT_TRUE(black) << "no black text in the size line";
 }
 
 // A dark desktop theme as Qt passes it on: light text on dark faces.

@@ -94,6 +94,29 @@ INSTANTIATE_TEST_SUITE_P(Presses, SpeedButtonGroupTest,
                              return info.param.Name;
                          });
 
+// What a person reads on a button is what the caption says it chose.
+TEST(SpeedButtons, EachButtonChoosesTheTargetItsCaptionNames) {
+    FakeDesktop desktop;
+    TForm1 form{desktop};
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (SpeedButton* button : {form.SpeedButton1, form.SpeedButton2, form.SpeedButton3,
+                                form.SpeedButton4, form.SpeedButton5}) {
+        const QString caption = button->text();
+        SCOPED_TRACE(caption.toStdString());
+        if (button->isChecked()) {
+            QTest::mouseClick(button, Qt::LeftButton);  // raises it
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(button->isChecked());
+        EXPECT_TRUE(form.windowTitle().endsWith(" To " + caption))
+            << form.windowTitle().toStdString();
+        EXPECT_EQ(
+            QString("%1x%2").arg(form.TrackerState().TargetW).arg(form.TrackerState().TargetH),
+            caption);
+    }
+}
+
 TEST(SpeedButton, TakesNoKeyboardFocus) {
     SpeedButton button(nullptr, "640x480", 0);
     EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
