@@ -18,7 +18,7 @@ add_library(quillmere_ui STATIC
 )
 set_target_properties(quillmere_ui PROPERTIES AUTOMOC ON)
 target_include_directories(quillmere_ui PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(quillmere_ui PUBLIC quillmere_core Qt6::Widgets)
+target_link_libraries(quillmere_ui PUBLIC quillmere_core quillmere_form_model Qt6::Widgets)
 target_link_libraries(quillmere_ui PRIVATE PkgConfig::XCB)
 # The artwork (quillmere_resources) is linked by the programs themselves: an
 # object library's files reach only the targets that name it directly.
