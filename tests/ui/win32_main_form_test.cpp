@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -291,21 +292,96 @@ TEST_F(MainFormTest, KeepsPollingWhileMinimised) {
     }
 }
 
+// The moves and sizes the form is asked for, while it lives.
+class WindowPositions {
+  public:
+    explicit WindowPositions(::HWND window) {
+        watched_ = window;
+        asked_.clear();
+        hook_ = ::SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~WindowPositions() { ::UnhookWindowsHookEx(hook_); }
+    WindowPositions(const WindowPositions&) = delete;
+    WindowPositions& operator=(const WindowPositions&) = delete;
+
+    const std::vector<WINDOWPOS>& Asked() const { return asked_; }
+
+  private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && sent->hwnd == watched_ && sent->message == WM_WINDOWPOSCHANGING) {
+            const auto* position = reinterpret_cast<const WINDOWPOS*>(sent->lParam);
+            if ((position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+                asked_.push_back(*position);
+            }
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline ::HWND watched_ = nullptr;
+    static inline std::vector<WINDOWPOS> asked_;
+    HHOOK hook_ = nullptr;
+};
+
+// As Windows does when the form is dragged onto a monitor of another DPI:
+// it asks the size for the new DPI, then suggests a rectangle of that size.
+TEST_F(MainFormTest, ChangesDpiTheDocumentedWay) {
+    if (form.Dpi() != 96) {
+        GTEST_SKIP() << "starts from 96 DPI";
+    }
+    // The client area, 275 x 228 scaled by dpi / 96, worked by hand, halves up.
+    const struct {
+        int Dpi;
+        Box Client;
+    } rows[] = {{144, {0, 0, 413, 342}},
+                {120, {0, 0, 344, 285}},
+                {192, {0, 0, 550, 456}},
+                {96, {0, 0, 275, 228}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("to " + std::to_string(row.Dpi));
+        SIZE answered{};
+        ASSERT_TRUE(::SendMessageW(form.Form1(), WM_GETDPISCALEDSIZE, row.Dpi,
+                                   reinterpret_cast<LPARAM>(&answered)));
+        // Windows' own frame for that DPI around the client area.
+        RECT frame{0, 0, row.Client.Width, row.Client.Height};
+        ::AdjustWindowRectExForDpi(&frame, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                                   FALSE, WS_EX_TOPMOST, row.Dpi);
+        EXPECT_EQ(answered.cx, frame.right - frame.left);
+        EXPECT_EQ(answered.cy, frame.bottom - frame.top);
+
+        RECT suggested{40, 50, 40 + answered.cx, 50 + answered.cy};
+        WindowPositions positions(form.Form1());
+        ::SendMessageW(form.Form1(), WM_DPICHANGED, MAKEWPARAM(row.Dpi, row.Dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+
+        EXPECT_EQ(form.Dpi(), row.Dpi);
+        // First and in one go, the suggested rectangle; Wine, which draws
+        // every frame at the system's DPI, needs the size mended after.
+        ASSERT_FALSE(positions.Asked().empty());
+        const WINDOWPOS& first = positions.Asked().front();
+        EXPECT_EQ((Box{first.x, first.y, first.cx, first.cy}), ToBox(suggested));
+        EXPECT_LE(positions.Asked().size(), 2u);
+        RECT outer;
+        ::GetWindowRect(form.Form1(), &outer);
+        EXPECT_EQ(outer.left, suggested.left);
+        EXPECT_EQ(outer.top, suggested.top);
+        EXPECT_EQ(ClientBox(form.Form1()), row.Client);
+    }
+}
+
 TEST_F(MainFormTest, ScalesEverythingAgainWhenTheDpiChanges) {
     if (form.Dpi() != 96) {
         GTEST_SKIP() << "starts from 96 DPI";
     }
-    RECT suggested{40, 50, 40 + 600, 50 + 500};
+    SIZE answered{};
+    ::SendMessageW(form.Form1(), WM_GETDPISCALEDSIZE, 144, reinterpret_cast<LPARAM>(&answered));
+    RECT suggested{40, 50, 40 + answered.cx, 50 + answered.cy};
     ::SendMessageW(form.Form1(), WM_DPICHANGED, MAKEWPARAM(144, 144),
                    reinterpret_cast<LPARAM>(&suggested));
 
     EXPECT_EQ(form.Dpi(), 144);
     // The miniature too keeps its place on the pictured screen.
     ExpectTheLayoutAtItsDpi(form);
-    RECT outer;
-    ::GetWindowRect(form.Form1(), &outer);
-    EXPECT_EQ(outer.left, 40);
-    EXPECT_EQ(outer.top, 50);
     for (::HWND component : {form.LWin, form.P3}) {
         const auto font = reinterpret_cast<HFONT>(::SendMessageW(component, WM_GETFONT, 0, 0));
         LOGFONTW design{};
