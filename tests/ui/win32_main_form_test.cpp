@@ -267,15 +267,61 @@ TEST_F(MainFormTest, TimerTicksFollowThePointerAlongTheRoadOfOneEvent) {
     EXPECT_EQ(ReadWindowText(form.P3), "OK");
     EXPECT_EQ(ReadWindowText(form.LName), "Class: Button, Handle :03F0");
     EXPECT_EQ(ReadWindowText(form.LSize), "Size: 75x23");
-    // Placed with the pictured screen as it is at this DPI.
-    const ReferenceRect reference = form.ReferenceBounds();
-    const ScaleFactors factors = ComputeFactors(reference, 800, 600);
-    const MiniatureBounds expected =
-        PlaceWindow(factors.FX, factors.FY, reference, {500, 400, 575, 423});
-    EXPECT_EQ(BoxOf((form.PWin)),
-              (Box{expected.Left, expected.Top, expected.Width, expected.Height}));
+    // The road of one event at the designed scale; other scales
+    // in MiniatureIsExactInDevicePixelsAtEveryScale.
     if (form.Dpi() == 96) {
         EXPECT_EQ(BoxOf((form.PWin)), (Box{191, 94, 14, 4}));
+    }
+}
+
+// trunc(numerator * x / denominator), exactly, in integers: C++ division
+// cuts toward zero as trunc does.
+int ExactlyScaled(int numerator, int x, int denominator) {
+    return static_cast<int>(std::int64_t{numerator} * x / denominator);
+}
+
+TEST_F(MainFormTest, MiniatureIsExactInDevicePixelsAtEveryScale) {
+    // ImRef at each DPI, worked by hand from 95, 18, 154 x 114: every edge
+    // times dpi / 96, halves up.
+    const struct {
+        int Dpi;
+        Box ImRef;
+    } scales[] = {{120, {119, 23, 192, 142}},
+                  {144, {143, 27, 231, 171}},
+                  {192, {190, 36, 308, 228}},
+                  {96, {95, 18, 154, 114}}};
+    // Windows whose scaled edges lie nowhere near a whole pixel at any of
+    // these scales, where the exact ratio and the 40-bit factors could part.
+    const TRect windows[] = {{333, 251, 1021, 777},
+                            {-410, -33, 77, 1201},
+                            {1519, -77, 2711, 913},
+                            {-37, -5, 1333, 811}};
+    quillmere::HWND handle = 0x1000;
+    int step = 1;
+    for (const auto& scale : scales) {
+        SIZE outer{};
+        ::SendMessageW(form.Form1(), WM_GETDPISCALEDSIZE, scale.Dpi,
+                       reinterpret_cast<LPARAM>(&outer));
+        RECT suggested{0, 0, outer.cx, outer.cy};
+        ::SendMessageW(form.Form1(), WM_DPICHANGED, MAKEWPARAM(scale.Dpi, scale.Dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+        ASSERT_EQ(ToBox(form.ImRef()), scale.ImRef);
+        for (const TRect& window : windows) {
+            desktop.AddWindow(++handle, window, "W", "Window");
+            desktop.Pointer = {window.Left + step, window.Top + step};
+            ++step;
+            const std::string size = "Size: " + std::to_string(window.Right - window.Left) + "x" +
+                                     std::to_string(window.Bottom - window.Top);
+            ASSERT_TRUE(PumpUntil([&] { return ReadWindowText(form.LSize) == size; }));
+            const Box& ref = scale.ImRef;
+            const Box expected{
+                ref.Left + ExactlyScaled(ref.Width, window.Left, 800),
+                ref.Top + ExactlyScaled(ref.Height, window.Top, 600),
+                ExactlyScaled(ref.Width, window.Right - window.Left, 800),
+                ExactlyScaled(ref.Height, window.Bottom - window.Top, 600),
+            };
+            EXPECT_EQ(BoxOf(form.PWin), expected) << "at " << scale.Dpi << " DPI";
+        }
     }
 }
 
