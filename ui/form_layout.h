@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/target_resolution.h"
 
@@ -141,6 +142,12 @@ constexpr ScaledLayout LayoutAtDpi(int dpi) {
     scaled.TitleStripFontHeight = ScaleToDpi(layout::kTitleStripFont.PixelHeight, dpi);
     return scaled;
 }
+
+// A picture stretched by its edges: for each scaled pixel from the first
+// designed edge on, the designed pixel it shows. Each designed pixel covers
+// the scaled pixels between its two scaled edges, so that what lies under a
+// component in the design lies under it at every DPI.
+std::vector<int> StretchedPixels(int designedStart, int count, int dpi);
 
 // The DPI that a device pixel ratio stands for, to the nearest whole DPI.
 constexpr int DpiOfPixelRatio(double ratio) {

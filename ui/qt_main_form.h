@@ -11,6 +11,7 @@
 #include "core/miniature_geometry.h"
 #include "core/target_resolution.h"
 #include "core/tracker.h"
+#include "ui/form_layout.h"
 #include "ui/qt_accelerator_label.h"
 #include "ui/qt_bevel_panel.h"
 #include "ui/qt_picture.h"
@@ -44,7 +45,8 @@ class TForm1 : public QWidget, public MainView {
     void SpeedButton1Click(SpeedButton* sender);
     void Timer1Timer();
 
-    // The pictured screen in client pixels: ImRef's bounds as they are now.
+    // The pictured screen in the form's device pixels: ImRef's bounds as
+    // they are now, at the screen's scale.
     ReferenceRect ReferenceBounds() const;
 
     const Tracker& TrackerState() const { return tracker_; }
@@ -58,12 +60,14 @@ class TForm1 : public QWidget, public MainView {
     void ShowWindowCaption(const std::string& text) override;
 
   protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
     void CreateComponents();
     void StackLabels();
     void StackTitleStrip();
+    void ApplyDeviceScale();
     void CentreOnPrimaryScreen();
     void DescribeMiniature();
 
@@ -72,6 +76,9 @@ class TForm1 : public QWidget, public MainView {
     Tracker tracker_;
     TargetResolution targetResolution_;
     SpeedButtonGroup speedButtons_;
+    // The miniature in the form's device pixels, at the DPI it was placed for.
+    LayoutBounds miniature_;
+    int miniatureDpi_ = layout::kDesignedDpi;
 };
 
 }  // namespace quillmere::ui

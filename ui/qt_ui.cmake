@@ -9,12 +9,12 @@ add_library(quillmere_ui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/qt_accessibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_bevel_panel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_classic_palette.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_device_pixels.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_main_form.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_native_window_name.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_picture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_placement_description.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_speed_button.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/qt_top_stack.cpp
 )
 set_target_properties(quillmere_ui PROPERTIES AUTOMOC ON)
 target_include_directories(quillmere_ui PUBLIC ${PROJECT_SOURCE_DIR})

@@ -1,6 +1,7 @@
 #include "ui/form_layout.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,17 @@ TEST(FormLayout, PixelRatiosNameTheirDpi) {
     EXPECT_EQ(DpiOfPixelRatio(2.0), 192);
     // A ratio computed from 144 / 96 in floating point lands a hair off.
     EXPECT_EQ(DpiOfPixelRatio(1.4999999999), 144);
+}
+
+// The picture at 80 stretched to 150 %: designed edges 80, 81, 82, 83, 84
+// land on 120, 122 (121.5), 123, 125 (124.5), 126.
+TEST(FormLayout, StretchesAPictureByItsEdges) {
+    EXPECT_EQ(StretchedPixels(80, 4, 144), (std::vector<int>{0, 0, 1, 2, 2, 3}));
+    EXPECT_EQ(StretchedPixels(80, 3, 96), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(StretchedPixels(2, 3, 192), (std::vector<int>{0, 0, 1, 1, 2, 2}));
+    // 125 %: edges 2, 3, 4, 5, 6 land on 3 (2.5), 4 (3.75), 5, 6 (6.25), 8 (7.5).
+    EXPECT_EQ(StretchedPixels(2, 4, 120), (std::vector<int>{0, 1, 2, 3, 3}));
+    EXPECT_TRUE(StretchedPixels(80, 0, 144).empty());
 }
 
 }  // namespace
