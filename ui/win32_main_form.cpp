@@ -33,9 +33,9 @@ constexpr DWORD kLabelStyle = WS_CHILD | WS_VISIBLE | SS_OWNERDRAW;
 HFONT CreatePixelFont(const LayoutFont& designed, int pixelHeight) {
     const std::string family = designed.Family;
     const std::wstring face(family.begin(), family.end());  // ASCII
-    return ::CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                         FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                         DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
+    return ::CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_SWISS, face.c_str());
 }
 
 HICON LoadProgramIcon(int systemMetricWidth, int systemMetricHeight) {

@@ -32,7 +32,7 @@ struct PanelState {
 
     COLORREF Text() const {
         return Win32Colour(Look.Colour == Win32PanelLook::Fill::ActiveCaption ? Palette.CaptionText
-                                                                                : Palette.WindowText);
+                                                                              : Palette.WindowText);
     }
 };
 

@@ -23,8 +23,7 @@ PresetGroup::Response Win32SpeedButtons::Handle(PointerEvent event, POINT point)
     return group_.Handle(event, ButtonAt(point));
 }
 
-void Win32SpeedButtons::Paint(HDC dc, HFONT font, const FormPalette& palette,
-                              int bandWidth) const {
+void Win32SpeedButtons::Paint(HDC dc, HFONT font, const FormPalette& palette, int bandWidth) const {
     const HGDIOBJ oldFont = ::SelectObject(dc, font);
     for (const ResolutionPreset& preset : kResolutionPresets) {
         const std::string caption = preset.Caption;

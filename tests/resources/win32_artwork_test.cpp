@@ -166,7 +166,7 @@ std::vector<std::uint32_t> DrawnOver(HICON icon, int size, COLORREF background) 
 std::vector<int> IconSizes() {
     HMODULE module = ::GetModuleHandleW(nullptr);
     HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(QUILLMERE_ICON),
-                                   MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+                                  MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
     if (found == nullptr) {
         return {};
     }

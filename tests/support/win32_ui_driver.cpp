@@ -86,7 +86,8 @@ bool InputComesHere() {
     if (target == nullptr) {
         target = ::WindowFromPoint(pointer);
     }
-    return target != nullptr && ::GetWindowThreadProcessId(target, nullptr) == ::GetCurrentThreadId();
+    return target != nullptr &&
+           ::GetWindowThreadProcessId(target, nullptr) == ::GetCurrentThreadId();
 }
 
 // Sends the input; when it comes to this thread, returns once the thread

@@ -160,8 +160,8 @@ TEST_F(ColourSchemeTest, FollowsTheSystemColoursUnderHighContrast) {
         const bool text = colour.Index == COLOR_BTNTEXT || colour.Index == COLOR_WINDOWTEXT ||
                           colour.Index == COLOR_CAPTIONTEXT || colour.Index == COLOR_BTNHIGHLIGHT;
         contrast.push_back(colour.Index == COLOR_ACTIVECAPTION ? RGB(0, 255, 0)
-                           : text                               ? RGB(255, 255, 255)
-                                                                : RGB(0, 0, 0));
+                           : text                              ? RGB(255, 255, 255)
+                                                               : RGB(0, 0, 0));
     }
     colours.Set(contrast);
     const Shown shown = ShownClientArea(form.Form1());

@@ -292,10 +292,8 @@ TEST_F(MainFormTest, MiniatureIsExactInDevicePixelsAtEveryScale) {
                   {96, {95, 18, 154, 114}}};
     // Windows whose scaled edges lie nowhere near a whole pixel at any of
     // these scales, where the exact ratio and the 40-bit factors could part.
-    const TRect windows[] = {{333, 251, 1021, 777},
-                            {-410, -33, 77, 1201},
-                            {1519, -77, 2711, 913},
-                            {-37, -5, 1333, 811}};
+    const TRect windows[] = {
+        {333, 251, 1021, 777}, {-410, -33, 77, 1201}, {1519, -77, 2711, 913}, {-37, -5, 1333, 811}};
     quillmere::HWND handle = 0x1000;
     int step = 1;
     for (const auto& scale : scales) {
