@@ -214,7 +214,9 @@ def write_bmp(xpm_path, bmp_path):
     assert len(codes) <= 16
     colours = [rgba(palette[code])[:3] for code in codes]
     index = {code: i for i, code in enumerate(codes)}
-    pixels = b"".join(packed_row([index[code] for code in row], 4) for row in reversed(canvas.pixels))
+    pixels = b"".join(
+        packed_row([index[code] for code in row], 4) for row in reversed(canvas.pixels)
+    )
     table = b"".join(bytes((blue, green, red, 0)) for red, green, blue in colours)
     info = struct.pack(
         "<IiiHHIIiiII",
