@@ -155,7 +155,8 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnPointer(PointerEvent::Up, point);
             return 0;
         case WM_CAPTURECHANGED:
-            OnPointer(PointerEvent::CaptureLost, point);
+            // lParam is the window that takes the mouse, not a point.
+            OnPointer(PointerEvent::CaptureLost, POINT{-1, -1});
             return 0;
         case WM_SYSCOMMAND:
             // The size is fixed: no maximising, from the menu, the caption
