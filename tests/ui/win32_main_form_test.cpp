@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/exact_miniature.h"
 #include "support/fake_desktop.h"
 #include "support/win32_ui_driver.h"
 #include "win32_test_box.h"
@@ -19,6 +20,8 @@
 namespace quillmere::ui {
 namespace {
 
+using quillmere::testing::ExactBounds;
+using quillmere::testing::ExactMiniature;
 using quillmere::testing::FakeDesktop;
 using quillmere::testing::PumpUntil;
 using quillmere::testing::ReadWindowText;
@@ -274,12 +277,6 @@ TEST_F(MainFormTest, TimerTicksFollowThePointerAlongTheRoadOfOneEvent) {
     }
 }
 
-// trunc(numerator * x / denominator), exactly, in integers: C++ division
-// cuts toward zero as trunc does.
-int ExactlyScaled(int numerator, int x, int denominator) {
-    return static_cast<int>(std::int64_t{numerator} * x / denominator);
-}
-
 TEST_F(MainFormTest, MiniatureIsExactInDevicePixelsAtEveryScale) {
     // ImRef at each DPI, worked by hand from 95, 18, 154 x 114: every edge
     // times dpi / 96, halves up.
@@ -312,13 +309,11 @@ TEST_F(MainFormTest, MiniatureIsExactInDevicePixelsAtEveryScale) {
                                      std::to_string(window.Bottom - window.Top);
             ASSERT_TRUE(PumpUntil([&] { return ReadWindowText(form.LSize) == size; }));
             const Box& ref = scale.ImRef;
-            const Box expected{
-                ref.Left + ExactlyScaled(ref.Width, window.Left, 800),
-                ref.Top + ExactlyScaled(ref.Height, window.Top, 600),
-                ExactlyScaled(ref.Width, window.Right - window.Left, 800),
-                ExactlyScaled(ref.Height, window.Bottom - window.Top, 600),
-            };
-            EXPECT_EQ(BoxOf(form.PWin), expected) << "at " << scale.Dpi << " DPI";
+            const ExactBounds exact =
+                ExactMiniature({ref.Left, ref.Top, ref.Width, ref.Height}, 800, 600, window.Left,
+                               window.Top, window.Right - window.Left, window.Bottom - window.Top);
+            EXPECT_EQ(BoxOf(form.PWin), (Box{exact.Left, exact.Top, exact.Width, exact.Height}))
+                << "at " << scale.Dpi << " DPI";
         }
     }
 }
