@@ -1,0 +1,138 @@
+#include "desktop/kwin_side.h"
+
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include "desktop/platform_desktop.h"
+
+namespace quillmere {
+namespace {
+
+const QString kService = QStringLiteral("org.kde.KWin");
+const QString kPath = QStringLiteral("/Scripting");
+const QString kInterface = QStringLiteral("org.kde.kwin.Scripting");
+
+// Long enough for a busy compositor, short enough that an exit never hangs
+// on one that is gone.
+constexpr int kCallTimeoutMs = 5000;
+
+class KWinSide : public CompositorSide {
+  public:
+    KWinSide(QDBusConnection& bus, std::string scriptPath)
+        : bus_(bus), scriptPath_(std::move(scriptPath)) {}
+
+    std::string BusName() const override { return kService.toStdString(); }
+
+    void Start() override {
+        if (scriptPath_.empty()) {
+            throw DesktopUnavailable("KWin: the script " + std::string(kScriptFile) +
+                                     " is not installed beside the program (share/quillmere/)");
+        }
+        if (!IsSafeToLoad(scriptPath_)) {
+            throw DesktopUnavailable("KWin: the script " + scriptPath_ +
+                                     " may be changed by other users; not loading it");
+        }
+        // One left over from a run that was killed would report twice.
+        if (Call(QStringLiteral("isScriptLoaded"), {Name()}).toBool()) {
+            Call(QStringLiteral("unloadScript"), {Name()});
+        }
+        const int id =
+            Call(QStringLiteral("loadScript"), {QString::fromStdString(scriptPath_), Name()})
+                .toInt();
+        if (id < 0) {
+            throw DesktopUnavailable("KWin: it refused to load the script " + scriptPath_);
+        }
+        loaded_ = true;
+        // Not run on /<id>: KWin hands an unloaded script's number to the
+        // next one loaded, so that path may name another script. start()
+        // runs every loaded script that has not run yet.
+        Call(QStringLiteral("start"), {});
+    }
+
+    void Stop() override {
+        if (!loaded_) {
+            return;
+        }
+        loaded_ = false;
+        // The compositor may be gone already; then nothing is left to undo.
+        QDBusMessage unload = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                             QStringLiteral("unloadScript"));
+        unload << Name();
+        bus_.call(unload, QDBus::Block, kCallTimeoutMs);
+    }
+
+  private:
+    static constexpr char kScriptFile[] = "kwin_window_reports.js";
+
+    static QString Name() { return QString::fromLatin1(kKWinScriptName); }
+
+    // KWin runs the file with the compositor's rights: a file or folder that
+    // others may write would let them run code there.
+    static bool IsSafeToLoad(const std::string& path) {
+        struct stat file {};
+        struct stat folder {};
+        const std::string parent =
+            QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+        if (stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode) ||
+            stat(parent.c_str(), &folder) != 0) {
+            return false;
+        }
+        const bool folderSticky = (folder.st_mode & S_ISVTX) != 0;
+        return (file.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
+               (folderSticky || (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0);
+    }
+
+    QVariant Call(const QString& method, const QVariantList& arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+        call.setArguments(arguments);
+        const QDBusMessage reply = bus_.call(call, QDBus::Block, kCallTimeoutMs);
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            throw DesktopUnavailable("KWin: its scripting does not answer (" +
+                                     method.toStdString() + ": " +
+                                     reply.errorMessage().toStdString() + ")");
+        }
+        return reply.arguments().value(0);
+    }
+
+    QDBusConnection bus_;
+    std::string scriptPath_;
+    bool loaded_ = false;
+};
+
+}  // namespace
+
+std::string FindKWinScript() {
+    const QString file = QStringLiteral("quillmere/kwin_window_reports.js");
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QStringList candidates{
+        // Installed, bin/quillmere, and in the build tree, app/quillmere,
+        // which mirrors the installed layout.
+        programDir.filePath(QStringLiteral("../share/") + file),
+        // Installed, with the program started through a link elsewhere.
+        QStringLiteral(QUILLMERE_DATA_DIR "/") + file,
+    };
+    for (const QString& candidate : candidates) {
+        if (QFileInfo(candidate).isFile()) {
+            return QFileInfo(candidate).canonicalFilePath().toStdString();
+        }
+    }
+    return {};
+}
+
+std::unique_ptr<CompositorSide> MakeKWinSideWithScript(QDBusConnection& bus,
+                                                       std::string scriptPath) {
+    return std::make_unique<KWinSide>(bus, std::move(scriptPath));
+}
+
+std::unique_ptr<CompositorSide> MakeKWinSide(QDBusConnection& bus) {
+    return MakeKWinSideWithScript(bus, FindKWinScript());
+}
+
+}  // namespace quillmere
