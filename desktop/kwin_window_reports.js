@@ -30,17 +30,6 @@ function windowSignal(plasma6, plasma5) {
     return workspace[plasma6] !== undefined ? workspace[plasma6] : workspace[plasma5];
 }
 
-// Bottom first, top last.
-function stackedWindows() {
-    // Plasma 6 keeps the order on the workspace; 5.27 only numbers each window.
-    if (workspace.stackingOrder !== undefined && workspace.stackingOrder !== null) {
-        return Array.prototype.slice.call(workspace.stackingOrder);
-    }
-    var windows = Array.prototype.slice.call(allWindows());
-    windows.sort(function (a, b) { return a.stackingOrder - b.stackingOrder; });
-    return windows;
-}
-
 function isOnCurrentDesktop(window) {
     if (window.onAllDesktops) {
         return true;
@@ -90,18 +79,37 @@ function contains(rect, point) {
         point.y >= rect.y && point.y < rect.y + rect.height;
 }
 
+function holds(window, point, excluded) {
+    return window && contains(window.frameGeometry, point) && isShown(window) &&
+        String(window.internalId) !== excluded;
+}
+
 // The top-most shown window whose frame holds the point; excluded is the id
-// of a window on its way out that may still be listed.
+// of a window on its way out that may still be listed. This runs on every
+// pointer move, so it reads as few properties as it can.
 function windowAt(point, excluded) {
-    var windows = stackedWindows();
-    for (var i = windows.length - 1; i >= 0; --i) {
-        var window = windows[i];
-        if (window && isShown(window) && String(window.internalId) !== excluded &&
-            contains(window.frameGeometry, point)) {
-            return window;
+    // Plasma 6 keeps the stacking order on the workspace, bottom first.
+    var stacked = workspace.stackingOrder;
+    if (stacked !== undefined && stacked !== null) {
+        for (var i = stacked.length - 1; i >= 0; --i) {
+            if (holds(stacked[i], point, excluded)) {
+                return stacked[i];
+            }
+        }
+        return null;
+    }
+    // 5.27 numbers each window's place in it instead.
+    var best = null;
+    var bestOrder = -1;
+    var windows = allWindows();
+    for (var j = 0; j < windows.length; ++j) {
+        var window = windows[j];
+        if (holds(window, point, excluded) && window.stackingOrder > bestOrder) {
+            best = window;
+            bestOrder = window.stackingOrder;
         }
     }
-    return null;
+    return best;
 }
 
 // Titles can be any length; the program shows 249 characters, and the

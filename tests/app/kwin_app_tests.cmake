@@ -24,3 +24,9 @@ add_dependencies(quillmere_kwin_script_tests quillmere_wayland_test_window)
 gtest_discover_tests(quillmere_kwin_script_tests
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS e2e TIMEOUT 180 ENVIRONMENT "${QUILLMERE_LSAN_ENVIRONMENT}")
+
+# Not a test: the figures in the README (latency, processor time).
+add_executable(quillmere_kwin_measure ${CMAKE_CURRENT_LIST_DIR}/kwin_measure.cpp)
+target_compile_definitions(quillmere_kwin_measure PRIVATE
+    QUILLMERE_KWIN_SCRIPT="${CMAKE_BINARY_DIR}/share/quillmere/kwin_window_reports.js")
+target_link_libraries(quillmere_kwin_measure PRIVATE quillmere_kwin_harness quillmere_kwin_side)

@@ -362,7 +362,8 @@ TEST_F(KWinScript, ALeftoverFromAKilledRunIsReplaced) {
     // A run that ended without Stop leaves its script in KWin.
     auto leftover = MakeKWinSideWithScript(receiver_->Bus(), QUILLMERE_KWIN_SCRIPT);
     leftover->Start();
-    receiver_->Settle();
+    // KWin runs a started script a moment later.
+    ASSERT_TRUE(receiver_->WaitFor([&] { return !receiver_->Reports().empty(); }));
     StartScript();
     EXPECT_TRUE(IsScriptLoaded(receiver_->Bus()));
     // One script runs: one report per change, not two.

@@ -1,25 +1,24 @@
 // A native Wayland window of the tests' own whose size they know: Qt on its
 // wayland platform, with the title and the inside size given, and, when
 // asked, without the compositor's title bar. Prints "shown" once the
-// compositor has shown it; ends on SIGTERM, and its window with it.
+// compositor has made it the active window, which it does only with a
+// window it manages and shows; ends on SIGTERM, and its window with it.
 //
 //     quillmere_wayland_test_window TITLE WIDTH HEIGHT [undecorated]
 #include <QApplication>
 #include <QEvent>
 #include <QPalette>
 #include <QWidget>
-#include <QWindow>
 #include <cstdio>
 #include <string>
 
 namespace {
 
-// Tells the test once the compositor has mapped the window.
+// Being exposed comes earlier, before the compositor has a picture to show.
 class ShownNotice : public QObject {
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* window = qobject_cast<QWindow*>(watched);
-        if (!told_ && event->type() == QEvent::Expose && window != nullptr && window->isExposed()) {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!told_ && event->type() == QEvent::WindowActivate) {
             told_ = true;
             std::printf("shown\n");
             std::fflush(stdout);
@@ -48,9 +47,8 @@ int main(int argc, char** argv) {
     }
     window.setAutoFillBackground(true);
     window.setPalette(QPalette(Qt::darkCyan));
-    window.winId();
     ShownNotice notice;
-    window.windowHandle()->installEventFilter(&notice);
+    window.installEventFilter(&notice);
     window.show();
     return app.exec();
 }
