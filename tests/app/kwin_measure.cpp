@@ -82,14 +82,22 @@ int MeasureScript() {
     x.CreateManaged({900, 100, 1200, 500}, "Right", "Measure");
     x.Sync();
 
-    // Once KWin has settled after start-up.
+    // Once KWin has settled after start-up; then rounds with and without
+    // the script take turns, so that both see the same load on the machine.
     KWinMillisecondsForMoves(session, pointer, receiver);
-    const double without = KWinMillisecondsForMoves(session, pointer, receiver);
-
     auto side = MakeKWinSideWithScript(receiver.Bus(), QUILLMERE_KWIN_SCRIPT);
+    std::vector<double> without;
+    std::vector<double> with;
+    for (int round = 0; round < 5; ++round) {
+        without.push_back(KWinMillisecondsForMoves(session, pointer, receiver));
+        const std::size_t before = receiver.Reports().size();
+        side->Start();
+        receiver.WaitFor([&] { return receiver.Reports().size() > before; });
+        with.push_back(KWinMillisecondsForMoves(session, pointer, receiver));
+        side->Stop();
+    }
     side->Start();
     receiver.WaitFor([&] { return !receiver.Reports().empty(); });
-    const double with = KWinMillisecondsForMoves(session, pointer, receiver);
 
     std::vector<double> latencies;
     for (const auto& [px, py] : ChangingMoves(60)) {
@@ -108,9 +116,9 @@ int MeasureScript() {
     std::printf("script report latency over %zu window changes: median %.2f ms, p90 %.2f ms\n",
                 latencies.size(), Percentile(latencies, 0.5), Percentile(latencies, 0.9));
     std::printf(
-        "KWin processor time for 1000 pointer moves: %.0f ms without the script, "
-        "%.0f ms with it\n",
-        without, with);
+        "KWin processor time for 1000 pointer moves, median of 5 rounds: %.0f ms without the "
+        "script, %.0f ms with it\n",
+        Percentile(without, 0.5), Percentile(with, 0.5));
     return 0;
 }
 
