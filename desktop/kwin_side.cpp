@@ -2,13 +2,13 @@
 
 #include <sys/stat.h>
 
-#include <QCoreApplication>
+#include <filesystem>
+#include <vector>
+
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDir>
 #include <QFileInfo>
 #include <QString>
-#include <QStringList>
 
 #include "desktop/platform_desktop.h"
 
@@ -109,18 +109,21 @@ class KWinSide : public CompositorSide {
 }  // namespace
 
 std::string FindKWinScript() {
-    const QString file = QStringLiteral("quillmere/kwin_window_reports.js");
-    const QDir programDir(QCoreApplication::applicationDirPath());
-    const QStringList candidates{
+    const std::string file = "quillmere/kwin_window_reports.js";
+    // Asked before Qt starts, so from the system rather than from Qt.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::vector<std::filesystem::path> candidates;
+    if (!error) {
         // Installed, bin/quillmere, and in the build tree, app/quillmere,
         // which mirrors the installed layout.
-        programDir.filePath(QStringLiteral("../share/") + file),
-        // Installed, with the program started through a link elsewhere.
-        QStringLiteral(QUILLMERE_DATA_DIR "/") + file,
-    };
-    for (const QString& candidate : candidates) {
-        if (QFileInfo(candidate).isFile()) {
-            return QFileInfo(candidate).canonicalFilePath().toStdString();
+        candidates.push_back(program.parent_path().parent_path() / "share" / file);
+    }
+    // Installed, with the program started through a link elsewhere.
+    candidates.push_back(std::filesystem::path(QUILLMERE_DATA_DIR) / file);
+    for (const std::filesystem::path& candidate : candidates) {
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            return std::filesystem::canonical(candidate, error).string();
         }
     }
     return {};

@@ -30,3 +30,21 @@ add_executable(quillmere_kwin_measure ${CMAKE_CURRENT_LIST_DIR}/kwin_measure.cpp
 target_compile_definitions(quillmere_kwin_measure PRIVATE
     QUILLMERE_KWIN_SCRIPT="${CMAKE_BINARY_DIR}/share/quillmere/kwin_window_reports.js")
 target_link_libraries(quillmere_kwin_measure PRIVATE quillmere_kwin_harness quillmere_kwin_side)
+
+# The program itself, read over the accessibility bus.
+add_executable(quillmere_kwin_program_tests
+    ${CMAKE_CURRENT_LIST_DIR}/kwin_program_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_bus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_reader.cpp
+)
+set_target_properties(quillmere_kwin_program_tests PROPERTIES AUTOMOC ON)
+target_compile_definitions(quillmere_kwin_program_tests PRIVATE
+    QUILLMERE_PROGRAM="$<TARGET_FILE:quillmere>"
+    QUILLMERE_WAYLAND_TEST_WINDOW="$<TARGET_FILE:quillmere_wayland_test_window>"
+    QUILLMERE_SESSION_BUS_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_session_bus.sh")
+target_link_libraries(quillmere_kwin_program_tests PRIVATE
+    quillmere_kwin_harness quillmere_kwin_side GTest::gtest)
+add_dependencies(quillmere_kwin_program_tests quillmere quillmere_wayland_test_window)
+gtest_discover_tests(quillmere_kwin_program_tests
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS e2e TIMEOUT 300 ENVIRONMENT "${QUILLMERE_LSAN_ENVIRONMENT}")

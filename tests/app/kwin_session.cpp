@@ -49,21 +49,26 @@ bool OnBus(const std::string& sessionAddress, const char* name) {
 
 }  // namespace
 
-KWinSession::KWinSession() {
+KWinSession::KWinSession(const std::string& sessionAddress,
+                         const std::vector<Placement>& placements) {
     std::string pattern = (std::filesystem::temp_directory_path() / "quillmere-kwin-XXXXXX");
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("KWin session: cannot make a directory");
     }
     directory_ = pattern;
-    const std::string busSocket = directory_ + "/bus";
-    sessionAddress_ = "unix:path=" + busSocket;
-    bus_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                 "--address=" + sessionAddress_},
-        std::vector<std::string>{});
-    if (!WaitUntil([&] { return access(busSocket.c_str(), F_OK) == 0; })) {
-        throw std::runtime_error("KWin session: dbus-daemon did not start");
+    sessionAddress_ = sessionAddress;
+    if (sessionAddress_.empty()) {
+        const std::string busSocket = directory_ + "/bus";
+        sessionAddress_ = "unix:path=" + busSocket;
+        bus_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                     "--address=" + sessionAddress_},
+            std::vector<std::string>{});
+        if (!WaitUntil([&] { return access(busSocket.c_str(), F_OK) == 0; })) {
+            throw std::runtime_error("KWin session: dbus-daemon did not start");
+        }
     }
+    WriteRules(placements);
 
     // The installed binary carries a file capability that containers may
     // not grant, and then does not start at all; a copy has none. Its name
@@ -154,6 +159,23 @@ std::vector<std::string> KWinSession::ClientEnvironment() const {
     return {"DBUS_SESSION_BUS_ADDRESS=" + sessionAddress_, "XDG_RUNTIME_DIR=" + directory_,
             "WAYLAND_DISPLAY=" + waylandDisplay_, "DISPLAY=" + xDisplay_,
             "XDG_SESSION_TYPE=wayland"};
+}
+
+void KWinSession::WriteRules(const std::vector<Placement>& placements) {
+    std::filesystem::create_directories(directory_ + "/config");
+    std::ofstream rules(directory_ + "/config/kwinrulesrc");
+    std::string names;
+    for (std::size_t i = 1; i <= placements.size(); ++i) {
+        names += (i > 1 ? "," : "") + std::to_string(i);
+    }
+    rules << "[General]\ncount=" << placements.size() << "\nrules=" << names << "\n";
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        const Placement& placement = placements[i];
+        // Match 1 is an exact match; rule 2 forces the value.
+        rules << "\n[" << i + 1 << "]\nDescription=" << placement.Class
+              << "\nwmclass=" << placement.Class << "\nwmclassmatch=1\nposition=" << placement.Left
+              << "," << placement.Top << "\npositionrule=2\n";
+    }
 }
 
 // The lock file claims the number against other X servers and other tests

@@ -14,9 +14,19 @@ namespace quillmere::testing {
 // open to every client, for the tests' pointer. Ends with this object.
 class KWinSession {
   public:
-    // Throws std::runtime_error, naming what is missing, when KWin does not
-    // come up.
-    KWinSession();
+    // Where KWin puts the frame of every window of a class, whatever the
+    // window asks for: a window rule, as a user would set one.
+    struct Placement {
+        std::string Class;
+        int Left;
+        int Top;
+    };
+
+    // On the session bus given, or on one of its own when none is. Throws
+    // std::runtime_error, naming what is missing, when KWin does not come
+    // up.
+    explicit KWinSession(const std::string& sessionAddress = {},
+                         const std::vector<Placement>& placements = {});
     ~KWinSession();
     KWinSession(const KWinSession&) = delete;
     KWinSession& operator=(const KWinSession&) = delete;
@@ -37,6 +47,7 @@ class KWinSession {
 
   private:
     void ClaimXDisplay();
+    void WriteRules(const std::vector<Placement>& placements);
     std::string LogPath() const { return directory_ + "/kwin.log"; }
 
     std::string directory_;

@@ -2,7 +2,8 @@
 // wayland platform, with the title and the inside size given, and, when
 // asked, without the compositor's title bar. Prints "shown" once the
 // compositor has made it the active window, which it does only with a
-// window it manages and shows; ends on SIGTERM, and its window with it.
+// window it manages and shows; ends on SIGTERM, and its window with it. Its
+// class is quillmere-test-window.
 //
 //     quillmere_wayland_test_window TITLE WIDTH HEIGHT [undecorated]
 #include <QApplication>
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s TITLE WIDTH HEIGHT [undecorated]\n", argv[0]);
         return 2;
     }
+    // The class by which KWin's window rules know it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillmere-test-window"));
     QWidget window;
     window.setWindowTitle(QString::fromUtf8(argv[1]));
     window.setFixedSize(std::stoi(argv[2]), std::stoi(argv[3]));
