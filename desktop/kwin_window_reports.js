@@ -129,6 +129,10 @@ function bounded(text) {
 var lastWindowId = null;
 var lastOutput = null;
 var ownPid = 0;
+// Set when a window closed under the resting pointer. The program looks at
+// a window anew only once the pointer has moved, so the next move is
+// reported even within the same window.
+var reportNextMove = false;
 
 function describe(point, window) {
     var primary = primaryRect();
@@ -174,7 +178,9 @@ function report(force, excluded) {
 }
 
 function onPointerMoved() {
-    report(false, "");
+    var force = reportNextMove;
+    reportNextMove = false;
+    report(force, "");
 }
 
 // A window that closes under a resting pointer: the next one down is the
@@ -182,6 +188,7 @@ function onPointerMoved() {
 function onWindowRemoved(window) {
     if (window && String(window.internalId) === lastWindowId) {
         report(true, lastWindowId);
+        reportNextMove = true;
     }
 }
 

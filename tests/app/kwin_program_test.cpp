@@ -245,6 +245,112 @@ TEST_F(KWinProgram, DescribesAnX11WindowAndTheControlInsideIt) {
         << MiniatureDescription().toStdString();
 }
 
+TEST_F(KWinProgram, DescribesTheBareDesktopAndItsOwnWindow) {
+    OpenWaylandWindow("Somewhere", 200, 100);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(PointAt(kWaylandLeft + 20, kWaylandTop + 20, "Caption: Somewhere"));
+    // No window there: nothing to name.
+    ASSERT_TRUE(PointAt(600, 900, "Caption: "));
+
+    // Its own window is a top-level like any other.
+    pointer_->MoveTo(kProgramLeft + 150, kProgramTop + 10);
+    ASSERT_TRUE(WaitWithEvents([&] {
+        return Lines().size() == 3 && Lines()[1].startsWith("Class: quillmere, Handle :");
+    })) << Lines()[1].toStdString();
+    EXPECT_TRUE(Lines()[0].startsWith("Caption: Screen area ")) << Lines()[0].toStdString();
+    EXPECT_TRUE(MiniatureDescription().contains(QString::fromStdString(
+        " at " + std::to_string(kProgramLeft) + ", " + std::to_string(kProgramTop) + ", size ")))
+        << MiniatureDescription().toStdString();
+}
+
+TEST_F(KWinProgram, StaysAboveWindowsOpenedLater) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // Made later, over the program's place, and active: without the
+    // program's keepAbove it would lie on top.
+    x_->CreateManaged({kProgramLeft, kProgramTop, kProgramLeft + 400, kProgramTop + 400},
+                      "Over the program", "QmTest");
+    x_->Sync();
+    pointer_->MoveTo(kProgramLeft + 100, kProgramTop + 100);
+    ASSERT_TRUE(WaitWithEvents([&] {
+        return Lines().size() == 3 && Lines()[1].startsWith("Class: quillmere, Handle :");
+    })) << Lines()[0].toStdString();
+    // Beyond the program's window, the other one is there.
+    EXPECT_TRUE(PointAt(kProgramLeft + 390, kProgramTop + 390, "Caption: Over the program"));
+}
+
+TEST_F(KWinProgram, APresetPressedWithThePointerChangesTheTarget) {
+    OpenWaylandWindow("Target", 320, 200);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::vector<Accessible> buttons = reader_->Descendants(window_, Role::PushButton);
+    ASSERT_EQ(buttons.size(), 5u);
+    // 1024x768 lies at 5, 67, 65 x 23 in the client, under KWin's title bar.
+    pointer_->MoveTo(kProgramLeft + 5 + 32, kProgramTop + titleBar_ + 67 + 11);
+    pointer_->Click();
+    ASSERT_TRUE(WaitWithEvents([&] { return reader_->Has(buttons[2], State::Checked); }));
+    EXPECT_FALSE(reader_->Has(buttons[1], State::Checked));
+    EXPECT_EQ(reader_->Name(window_), "Screen area 1280x1024 To 1024x768");
+
+    ASSERT_TRUE(PointAt(kWaylandLeft + 10, kWaylandTop + 10, "Caption: Target"));
+    EXPECT_TRUE(MiniatureDescription().endsWith("within the 1024x768 screen"))
+        << MiniatureDescription().toStdString();
+}
+
+TEST_F(KWinProgram, GoesOnWhenTheWindowUnderThePointerCloses) {
+    ChildProcess& closing = OpenWaylandWindow("Closing", 300, 200);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(PointAt(kWaylandLeft + 100, kWaylandTop + 100, "Caption: Closing"));
+    kill(closing.Pid(), SIGTERM);
+    ASSERT_EQ(closing.WaitForExit(10s), 128 + SIGTERM);
+    // The next move within what was its place finds the desktop.
+    EXPECT_TRUE(PointAt(kWaylandLeft + 101, kWaylandTop + 100, "Caption: "))
+        << Lines()[0].toStdString();
+    EXPECT_EQ(program_->WaitForExit(0ms), -1) << program_->Stderr();
+}
+
+TEST_F(KWinProgram, ShowsALongCyrillicTitleAsOnX11) {
+    QString cyrillic;
+    for (int i = 0; i < 30; ++i) {
+        cyrillic += QStringLiteral("Съешь ещё ");  // ten characters
+    }
+    OpenWaylandWindow(cyrillic.toStdString(), 300, 100);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // 249 characters are kept, of which the caption line shows 246.
+    ASSERT_TRUE(PointAt(kWaylandLeft + 10, kWaylandTop + 10, "Caption: " + cyrillic.left(246)))
+        << Lines()[0].toStdString();
+    const auto miniature = reader_->FirstDescendant(window_, Role::Image, "Miniature");
+    ASSERT_TRUE(miniature);
+    const auto strip = reader_->FirstDescendant(*miniature, Role::Label);
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(reader_->Name(*strip), cyrillic.left(249));
+}
+
+TEST_F(KWinProgram, TakesItsScriptOutOfKWinWhenItEnds) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_TRUE(ScriptLoaded());
+        kill(program_->Pid(), signal);
+        EXPECT_EQ(program_->WaitForExit(20s), 0) << program_->Stderr();
+        EXPECT_FALSE(ScriptLoaded());
+        program_.reset();
+    }
+}
+
+TEST_F(KWinProgram, ReplacesTheScriptLeftByAKilledRun) {
+    OpenWaylandWindow("Still described", 300, 200);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    kill(program_->Pid(), SIGKILL);
+    program_->WaitForExit(10s);
+    program_.reset();
+    ASSERT_TRUE(ScriptLoaded()) << "a killed run cannot take its script out";
+
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    EXPECT_TRUE(PointAt(kWaylandLeft + 10, kWaylandTop + 10, "Caption: Still described"));
+    kill(program_->Pid(), SIGTERM);
+    EXPECT_EQ(program_->WaitForExit(20s), 0);
+    EXPECT_FALSE(ScriptLoaded());
+}
+
 }  // namespace
 }  // namespace quillmere::testing
 

@@ -284,6 +284,10 @@ TEST_F(KWinScript, AWindowClosingUnderTheRestingPointerGivesWayToTheOneBelow) {
     }();
     EXPECT_EQ(Str(next, "title"), "Stays");
     EXPECT_EQ(Int(next, "pointerX"), 400);
+    // The program looks anew only where the pointer has moved: the next
+    // move is told too, though the window stays; the one after is not.
+    EXPECT_EQ(Int(MoveTo(401, 400), "pointerX"), 401);
+    EXPECT_TRUE(MoveTo(402, 400).isEmpty());
 }
 
 TEST_F(KWinScript, CarriesTitlesWholeUpToAKilobyteAndNeverSplitsACharacter) {
