@@ -26,9 +26,16 @@ gtest_discover_tests(quillmere_kwin_script_tests
     PROPERTIES LABELS e2e TIMEOUT 180 ENVIRONMENT "${QUILLMERE_LSAN_ENVIRONMENT}")
 
 # Not a test: the figures in the README (latency, processor time).
-add_executable(quillmere_kwin_measure ${CMAKE_CURRENT_LIST_DIR}/kwin_measure.cpp)
+add_executable(quillmere_kwin_measure
+    ${CMAKE_CURRENT_LIST_DIR}/kwin_measure.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_bus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_reader.cpp
+)
+set_target_properties(quillmere_kwin_measure PROPERTIES AUTOMOC ON)
 target_compile_definitions(quillmere_kwin_measure PRIVATE
-    QUILLMERE_KWIN_SCRIPT="${CMAKE_BINARY_DIR}/share/quillmere/kwin_window_reports.js")
+    QUILLMERE_KWIN_SCRIPT="${CMAKE_BINARY_DIR}/share/quillmere/kwin_window_reports.js"
+    QUILLMERE_WAYLAND_TEST_WINDOW="$<TARGET_FILE:quillmere_wayland_test_window>"
+    QUILLMERE_SESSION_BUS_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_session_bus.sh")
 target_link_libraries(quillmere_kwin_measure PRIVATE quillmere_kwin_harness quillmere_kwin_side)
 
 # The program itself, read over the accessibility bus.

@@ -6,6 +6,12 @@
 //       percentile), and KWin's own processor time over 1,000 pointer moves
 //       without the script and with it.
 //
+//   quillmere_kwin_measure program PROGRAM
+//       the time from a pointer move to the program's caption line naming
+//       the new window, as a screen reader reads it, over 60 window
+//       changes; and the program's processor time over 30 s with the
+//       pointer resting, under KWin and on X11 (Xvfb with openbox).
+//
 // Processor time is read from /proc (all threads), so that a machine shared
 // with other work disturbs it less than time on the clock would.
 #include <algorithm>
@@ -14,16 +20,26 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
 
+#include "child_process.h"
 #include "desktop/kwin_side.h"
 #include "kwin_fake_pointer.h"
 #include "kwin_session.h"
+#include "program_environment.h"
 #include "window_report_receiver.h"
+#include "x11_accessibility_bus.h"
+#include "x11_accessibility_reader.h"
 #include "x11_test_client.h"
+#include "x11_test_display.h"
 
 namespace {
 
@@ -122,6 +138,100 @@ int MeasureScript() {
     return 0;
 }
 
+// The caption line of the program on the accessibility bus.
+std::optional<Accessible> CaptionLine(AtSpiReader& reader) {
+    const auto application = reader.WaitForApplication("Quillmere");
+    if (!application) {
+        return std::nullopt;
+    }
+    std::optional<Accessible> panel;
+    WaitWithEvents([&] {
+        panel = reader.FirstDescendant(*application, Role::Panel);
+        return panel.has_value();
+    });
+    if (!panel) {
+        return std::nullopt;
+    }
+    const std::vector<Accessible> lines = reader.Children(*panel);
+    return lines.empty() ? std::nullopt : std::optional<Accessible>(lines.front());
+}
+
+double IdleMilliseconds(pid_t pid) {
+    const double before = ProcessorMilliseconds(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+    return ProcessorMilliseconds(pid) - before;
+}
+
+int MeasureProgram(const std::string& program) {
+    AccessibilityBus accessibility("");
+    KWinSession session(accessibility.SessionAddress(),
+                        {{"quillmere", 800, 40}, {"quillmere-test-window", 100, 100}});
+    {
+        qDBusRegisterMetaType<QMap<QString, QString>>();
+        QDBusConnection bus = QDBusConnection::connectToBus(
+            QString::fromStdString(session.SessionAddress()), QStringLiteral("activation"));
+        QDBusMessage update = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("UpdateActivationEnvironment"));
+        update << QVariant::fromValue(QMap<QString, QString>{
+            {QStringLiteral("DISPLAY"), QString::fromStdString(session.XDisplay())}});
+        bus.call(update, QDBus::Block, 5000);
+    }
+    accessibility.EnableScreenReader();
+    KWinFakePointer pointer(session.WaylandSocket());
+    TestClient x(session.XDisplay());
+    x.CreateManaged({600, 100, 900, 300}, "X11", "Measure");
+    std::vector<std::string> windowEnvironment = session.ClientEnvironment();
+    windowEnvironment.push_back("DISPLAY");
+    ChildProcess native({QUILLMERE_WAYLAND_TEST_WINDOW, "Native", "300", "200"}, windowEnvironment,
+                        true);
+    WaitUntil([&] { return native.Stdout().find("shown") != std::string::npos; });
+    pointer.MoveTo(1200, 1000);
+
+    std::vector<std::string> environment = session.ClientEnvironment();
+    environment.push_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1");
+    ChildProcess quillmere({program}, environment, true);
+    AtSpiReader reader(accessibility.SessionAddress());
+    const std::optional<Accessible> caption = CaptionLine(reader);
+    if (!caption) {
+        std::fprintf(stderr, "the program did not appear: %s\n", quillmere.Stderr().c_str());
+        return 1;
+    }
+    std::vector<double> latencies;
+    for (int i = 0; i < 61; ++i) {
+        const bool onNative = i % 2 == 0;
+        const QString wanted = onNative ? "Caption: Native" : "Caption: X11";
+        const auto start = Clock::now();
+        pointer.MoveTo(onNative ? 150 + i : 650 + i, 150);
+        if (!WaitWithEvents([&] { return reader.Name(*caption) == wanted; })) {
+            std::fprintf(stderr, "the program did not follow the pointer\n");
+            return 1;
+        }
+        // The first only brings the pointer onto the windows.
+        if (i > 0) {
+            latencies.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    std::printf(
+        "program latency, pointer move to the caption line read over AT-SPI, %zu window "
+        "changes: median %.1f ms, p90 %.1f ms\n",
+        latencies.size(), Percentile(latencies, 0.5), Percentile(latencies, 0.9));
+
+    const double onKWin = IdleMilliseconds(quillmere.Pid());
+
+    TestDisplay display(WindowManager::Openbox);
+    RuntimeDirectory runtime;
+    ChildProcess onX11Program({program}, ProgramEnvironment(display.Name(), runtime), true);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double onX11 = IdleMilliseconds(onX11Program.Pid());
+    std::printf(
+        "program processor time over 30 s with the pointer resting: %.0f ms under KWin, "
+        "%.0f ms on X11 (Xvfb, openbox)\n",
+        onKWin, onX11);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +240,9 @@ int main(int argc, char** argv) {
     if (mode == "script") {
         return MeasureScript();
     }
-    std::fprintf(stderr, "usage: %s script\n", argv[0]);
+    if (mode == "program" && argc > 2) {
+        return MeasureProgram(argv[2]);
+    }
+    std::fprintf(stderr, "usage: %s script | program PROGRAM\n", argv[0]);
     return 2;
 }
