@@ -263,6 +263,15 @@ TEST_F(KWinProgram, DescribesTheBareDesktopAndItsOwnWindow) {
         << MiniatureDescription().toStdString();
 }
 
+// Disabled while it fails: the program builds its caption before the
+// script's first report has reached it, and shows "Screen area 0x0" until a
+// preset is pressed. It has to wait for that report before it shows its
+// window.
+TEST_F(KWinProgram, DISABLED_CaptionGivesThePrimaryOutputFromTheStart) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    EXPECT_EQ(reader_->Name(window_).toStdString(), "Screen area 1280x1024 To 800x600");
+}
+
 TEST_F(KWinProgram, StaysAboveWindowsOpenedLater) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     // Made later, over the program's place, and active: without the
