@@ -156,6 +156,25 @@ class KWinProgram : public ::testing::Test {
         });
     }
 
+    // The program's window appears in KWin a moment after the program is on
+    // the accessibility bus, and a pointer resting where it appears is not
+    // told: the pointer moves again, one pixel, until the program names
+    // itself.
+    bool PointAtOwnWindow(int x, int y) {
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            pointer_->MoveTo(x, y + attempt % 2);
+            if (WaitWithEvents(
+                    [&] {
+                        return Lines().size() == 3 &&
+                               Lines()[1].startsWith("Class: quillmere, Handle :");
+                    },
+                    250ms)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     QString MiniatureDescription() {
         const auto miniature = reader_->FirstDescendant(window_, Role::Image, "Miniature");
         return miniature ? reader_->Description(*miniature) : QString();
@@ -253,10 +272,7 @@ TEST_F(KWinProgram, DescribesTheBareDesktopAndItsOwnWindow) {
     ASSERT_TRUE(PointAt(600, 900, "Caption: "));
 
     // Its own window is a top-level like any other.
-    pointer_->MoveTo(kProgramLeft + 150, kProgramTop + 10);
-    ASSERT_TRUE(WaitWithEvents([&] {
-        return Lines().size() == 3 && Lines()[1].startsWith("Class: quillmere, Handle :");
-    })) << Lines()[1].toStdString();
+    ASSERT_TRUE(PointAtOwnWindow(kProgramLeft + 150, kProgramTop + 10)) << Lines()[1].toStdString();
     EXPECT_TRUE(Lines()[0].startsWith("Caption: Screen area ")) << Lines()[0].toStdString();
     EXPECT_TRUE(MiniatureDescription().contains(QString::fromStdString(
         " at " + std::to_string(kProgramLeft) + ", " + std::to_string(kProgramTop) + ", size ")))
@@ -274,6 +290,7 @@ TEST_F(KWinProgram, DISABLED_CaptionGivesThePrimaryOutputFromTheStart) {
 
 TEST_F(KWinProgram, StaysAboveWindowsOpenedLater) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(PointAtOwnWindow(kProgramLeft + 50, kProgramTop + 50));
     // Made later, over the program's place, and active: without the
     // program's keepAbove it would lie on top.
     x_->CreateManaged({kProgramLeft, kProgramTop, kProgramLeft + 400, kProgramTop + 400},
@@ -293,7 +310,7 @@ TEST_F(KWinProgram, APresetPressedWithThePointerChangesTheTarget) {
     const std::vector<Accessible> buttons = reader_->Descendants(window_, Role::PushButton);
     ASSERT_EQ(buttons.size(), 5u);
     // 1024x768 lies at 5, 67, 65 x 23 in the client, under KWin's title bar.
-    pointer_->MoveTo(kProgramLeft + 5 + 32, kProgramTop + titleBar_ + 67 + 11);
+    ASSERT_TRUE(PointAtOwnWindow(kProgramLeft + 5 + 32, kProgramTop + titleBar_ + 67 + 10));
     pointer_->Click();
     ASSERT_TRUE(WaitWithEvents([&] { return reader_->Has(buttons[2], State::Checked); }));
     EXPECT_FALSE(reader_->Has(buttons[1], State::Checked));
