@@ -1,6 +1,7 @@
 #include "desktop/kwin_side.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -74,7 +75,8 @@ class KWinSide : public CompositorSide {
     static QString Name() { return QString::fromLatin1(kKWinScriptName); }
 
     // KWin runs the file with the compositor's rights: a file or folder that
-    // others may write would let them run code there.
+    // others may write, or that belongs to another user, would let them run
+    // code there.
     static bool IsSafeToLoad(const std::string& path) {
         struct stat file {};
         struct stat folder {};
@@ -84,8 +86,10 @@ class KWinSide : public CompositorSide {
             stat(parent.c_str(), &folder) != 0) {
             return false;
         }
+        const auto trusted = [](uid_t owner) { return owner == 0 || owner == getuid(); };
         const bool folderSticky = (folder.st_mode & S_ISVTX) != 0;
-        return (file.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
+        return trusted(file.st_uid) && (file.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
+               trusted(folder.st_uid) &&
                (folderSticky || (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0);
     }
 
@@ -94,9 +98,10 @@ class KWinSide : public CompositorSide {
         call.setArguments(arguments);
         const QDBusMessage reply = bus_.call(call, QDBus::Block, kCallTimeoutMs);
         if (reply.type() != QDBusMessage::ReplyMessage) {
+            // One line, whatever the bus says.
+            const QString why = reply.errorMessage().simplified();
             throw DesktopUnavailable("KWin: its scripting does not answer (" +
-                                     method.toStdString() + ": " +
-                                     reply.errorMessage().toStdString() + ")");
+                                     method.toStdString() + ": " + why.toStdString() + ")");
         }
         return reply.arguments().value(0);
     }

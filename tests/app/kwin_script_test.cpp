@@ -385,6 +385,11 @@ TEST_F(KWinScript, StartFailsWithOneLineWhereItCannotLoad) {
     std::filesystem::copy_file(QUILLMERE_KWIN_SCRIPT, writable,
                                std::filesystem::copy_options::overwrite_existing);
     chmod(writable.c_str(), 0666);
+    // Another user's: only a test run by root can make one.
+    const std::string foreign = folder + "/foreign.js";
+    std::filesystem::copy_file(QUILLMERE_KWIN_SCRIPT, foreign,
+                               std::filesystem::copy_options::overwrite_existing);
+    const bool foreignMade = chown(foreign.c_str(), 65534, 65534) == 0;
 
     // A bus on which no KWin runs.
     const std::string emptyBus = "unix:path=" + folder + "/bus";
@@ -400,11 +405,14 @@ TEST_F(KWinScript, StartFailsWithOneLineWhereItCannotLoad) {
         std::string script;
     };
     QDBusConnection& bus = receiver_->Bus();
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"no script", &bus, ""},
         {"script others may change", &bus, writable},
         {"no KWin", &elsewhere, QUILLMERE_KWIN_SCRIPT},
     };
+    if (foreignMade) {
+        cases.push_back({"another user's script", &bus, foreign});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto side = MakeKWinSideWithScript(*c.bus, c.script);
