@@ -2,8 +2,8 @@
 //
 // Each pointer move is looked at; a report goes out only when the top-most
 // window there, or the output under the pointer, is another than last time,
-// and once at start. It sets keepAbove on Quillmere's own windows, found by
-// process id, and changes nothing else.
+// and once at start. It sets keepAbove on Quillmere's own native Wayland
+// windows, found by process id, and changes nothing else.
 //
 // Written for Plasma 5.27 and Plasma 6: the first section picks whichever
 // names the running KWin has. The script keeps no window objects between
