@@ -279,11 +279,8 @@ TEST_F(KWinProgram, DescribesTheBareDesktopAndItsOwnWindow) {
         << MiniatureDescription().toStdString();
 }
 
-// Disabled while it fails: the program builds its caption before the
-// script's first report has reached it, and shows "Screen area 0x0" until a
-// preset is pressed. It has to wait for that report before it shows its
-// window.
-TEST_F(KWinProgram, DISABLED_CaptionGivesThePrimaryOutputFromTheStart) {
+// The caption is made before the script's first report can arrive.
+TEST_F(KWinProgram, CaptionGivesThePrimaryOutputFromTheStart) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     EXPECT_EQ(reader_->Name(window_).toStdString(), "Screen area 1280x1024 To 800x600");
 }
