@@ -40,10 +40,10 @@ CommandLine Refusal(const QString& problem) {
 CommandLine ParseCommandLine(int argc, char** argv, const std::string& desktopNames) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        QStringLiteral("Shows where the window under the pointer would sit on a screen of another "
-                       "resolution.\nOn X11 and through XWayland it describes X11 windows; on Wayland "
-                       "desktops whose compositor it can ask, every window. See quillmere(1)."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Shows where the window under the pointer would sit on a screen of another "
+        "resolution.\nOn X11 and through XWayland it describes X11 windows; on Wayland "
+        "desktops whose compositor it can ask, every window. See quillmere(1)."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Print this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

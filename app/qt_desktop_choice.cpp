@@ -27,7 +27,9 @@ DesktopChoice ChooseDesktop(const DesktopChoiceInput& input) {
                 return {DesktopKind::Compositor, compositor, "forced with --desktop=" + name, {}};
             }
         }
-        return {DesktopKind::X11, {}, {},
+        return {DesktopKind::X11,
+                {},
+                {},
                 "there is no desktop \"" + name + "\"; known are " + DesktopNames(input)};
     }
     if (input.Display) {
@@ -38,12 +40,16 @@ DesktopChoice ChooseDesktop(const DesktopChoiceInput& input) {
     }
     for (const auto& [compositor, busName] : input.Compositors) {
         if (input.Answering.contains(busName)) {
-            return {DesktopKind::Compositor, compositor,
-                    "Wayland session, " + busName + " answers on the session bus", {}};
+            return {DesktopKind::Compositor,
+                    compositor,
+                    "Wayland session, " + busName + " answers on the session bus",
+                    {}};
         }
     }
-    return {DesktopKind::XWayland, {},
-            "Wayland session, no compositor Quillmere can ask answers on the session bus", {}};
+    return {DesktopKind::XWayland,
+            {},
+            "Wayland session, no compositor Quillmere can ask answers on the session bus",
+            {}};
 }
 
 std::string DesktopInUseLine(const DesktopChoice& choice) {

@@ -179,9 +179,9 @@ int RunProgram(int argc, char** argv, const std::vector<CompositorEntry>& compos
                               : xwayland ? *xwayland
                                          : *x11Desktop;
 
-    const app::PlatformChoice platform =
-        compositor && choiceInput.WaylandSession ? app::ChooseCompositorPlatform(commandLine)
-                                                 : app::ChoosePlatform(commandLine);
+    const app::PlatformChoice platform = compositor && choiceInput.WaylandSession
+                                             ? app::ChooseCompositorPlatform(commandLine)
+                                             : app::ChoosePlatform(commandLine);
     if (!platform.Refused.empty()) {
         Say(platform.Platform == "wayland" ? app::WaylandPlatformRefusedMessage(platform.Refused)
                                            : app::PlatformRefusedMessage(platform.Refused));

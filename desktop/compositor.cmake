@@ -8,6 +8,11 @@ set(QUILLMERE_COMPOSITOR_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/compositor_receiver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/compositor_report_fields.cpp
 )
+# Each compositor's side (desktop/compositor_side.h), one line each:
+# KWin (Plasma):
+
+# GNOME Shell:
+
 qt_add_dbus_adaptor(QUILLMERE_COMPOSITOR_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/compositor_window_reports.xml
     desktop/compositor_receiver.h

@@ -41,7 +41,8 @@ CompositorReceiver::CompositorReceiver(QDBusConnection bus, const QString& compo
         bus_.interface()->registerService(QString::fromLatin1(kBusName),
                                           QDBusConnectionInterface::DontQueueService,
                                           QDBusConnectionInterface::DontAllowReplacement);
-    if (!registered.isValid() || registered.value() != QDBusConnectionInterface::ServiceRegistered) {
+    if (!registered.isValid() ||
+        registered.value() != QDBusConnectionInterface::ServiceRegistered) {
         bus_.unregisterObject(QString::fromLatin1(kObjectPath));
         throw DesktopUnavailable(std::string("the bus name ") + kBusName +
                                  " is taken, most likely by another Quillmere");

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
-#include <gtest/gtest.h>
 
 #include "child_process.h"
 #include "support/qt_private_bus.h"

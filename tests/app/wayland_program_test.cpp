@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <gtest/gtest.h>
 
 #include "child_process.h"
 #include "program_environment.h"
@@ -138,8 +138,7 @@ TEST_F(ProgramOnWayland, DescribesTheWindowsTheCompositorReportsAsAWaylandWindow
         SCOPED_TRACE(row.Case);
         Report(row.Report);
         EXPECT_TRUE(WaitWithEvents([&] { return LineNames() == row.Lines; }))
-            << (LineNames().empty() ? std::string("no lines")
-                                    : LineNames()[0].toStdString());
+            << (LineNames().empty() ? std::string("no lines") : LineNames()[0].toStdString());
         const std::optional<Accessible> miniature =
             reader->FirstDescendant(window, Role::Image, QStringLiteral("Miniature"));
         ASSERT_TRUE(miniature);

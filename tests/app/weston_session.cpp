@@ -17,8 +17,8 @@ WestonSession::WestonSession(const RuntimeDirectory& runtime)
         std::vector<std::string>{"weston", "--backend=headless-backend.so", "--xwayland",
                                  "--width=1024", "--height=768", "--idle-time=0",
                                  std::string("--socket=") + kSocket, "--log=" + log},
-        std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime.Path(), "DISPLAY",
-                                 "WAYLAND_DISPLAY", "WAYLAND_SOCKET"});
+        std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime.Path(), "DISPLAY", "WAYLAND_DISPLAY",
+                                 "WAYLAND_SOCKET"});
     // Weston names the display its XWayland will answer on in its log.
     const std::string announcement = "xserver listening on display ";
     const bool listening = WaitUntil(

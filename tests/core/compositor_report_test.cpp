@@ -58,8 +58,8 @@ TEST(CompositorReport, GoodReportsAreReadWhole) {
 
     // Over the bare desktop only the pointer and the output are needed.
     const ReportFields desktop = {
-        {"pointerX", std::int64_t{-5}},     {"pointerY", std::int64_t{7}},
-        {"primaryLeft", std::int64_t{0}},   {"primaryTop", std::int64_t{0}},
+        {"pointerX", std::int64_t{-5}},      {"pointerY", std::int64_t{7}},
+        {"primaryLeft", std::int64_t{0}},    {"primaryTop", std::int64_t{0}},
         {"primaryWidth", std::int64_t{640}}, {"primaryHeight", std::int64_t{480}},
         {"kind", std::string("none")},
     };

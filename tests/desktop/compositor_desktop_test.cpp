@@ -75,8 +75,8 @@ TEST(CompositorDesktop, AnswersFromTheLatestReportRelativeToThePrimaryOutput) {
 
 TEST(CompositorDesktop, TextsAreCutToTheCapacityAsked) {
     CompositorDesktop desktop;
-    desktop.Accept(WaylandWindow("a", {1300, 200, 1700, 500}, {1400, 300},
-                                 "\xD0\x96\xD0\x96\xD0\x96"));
+    desktop.Accept(
+        WaylandWindow("a", {1300, 200, 1700, 500}, {1400, 300}, "\xD0\x96\xD0\x96\xD0\x96"));
     const HWND window = desktop.WindowFromPoint(desktop.GetCursorPos());
     EXPECT_EQ(desktop.GetWindowTextA(window, 3), "\xD0\x96\xD0\x96");
     EXPECT_EQ(desktop.GetWindowTextA(window, 0), "");

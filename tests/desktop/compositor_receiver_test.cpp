@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -15,7 +16,6 @@
 #include <QEventLoop>
 #include <QStringList>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "support/qt_private_bus.h"
 
@@ -27,10 +27,10 @@ using testing::PrivateBus;
 const QString kCompositorName = QStringLiteral("org.example.TestCompositor");
 
 QDBusMessage Call(const QString& method) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(CompositorReceiver::kBusName),
-        QString::fromLatin1(CompositorReceiver::kObjectPath),
-        QStringLiteral("example.quillmere.WindowReports1"), method);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QString::fromLatin1(CompositorReceiver::kBusName),
+                                       QString::fromLatin1(CompositorReceiver::kObjectPath),
+                                       QStringLiteral("example.quillmere.WindowReports1"), method);
     call.setAutoStartService(false);
     return call;
 }

@@ -9,10 +9,10 @@ PrivateBus::PrivateBus() {
         throw std::runtime_error("no temporary folder for the bus");
     }
     daemon_.setProgram(QStringLiteral("dbus-daemon"));
-    daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
-                          QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1"),
-                          QStringLiteral("--address=unix:path=") + directory_.path() +
-                              QStringLiteral("/bus")});
+    daemon_.setArguments(
+        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+         QStringLiteral("--print-address=1"),
+         QStringLiteral("--address=unix:path=") + directory_.path() + QStringLiteral("/bus")});
     daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     daemon_.start();
     // The address is printed once the bus listens.
@@ -38,9 +38,8 @@ PrivateBus::~PrivateBus() {
 QDBusConnection PrivateBus::Connect(const QString& name) {
     // Qt hands out an existing connection of the same name, even one to a
     // bus that has ended.
-    connections_ << QStringLiteral("%1-%2-%3")
-                        .arg(name, directory_.path())
-                        .arg(connections_.size());
+    connections_
+        << QStringLiteral("%1-%2-%3").arg(name, directory_.path()).arg(connections_.size());
     return QDBusConnection::connectToBus(address_, connections_.constLast());
 }
 
