@@ -15,7 +15,7 @@ add_library(quillmere_app STATIC
 target_include_directories(quillmere_app PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(quillmere_app PRIVATE QUILLMERE_VERSION="${PROJECT_VERSION}")
 target_link_libraries(quillmere_app PUBLIC
-    quillmere_core quillmere_desktop quillmere_compositor quillmere_kwin_side Qt6::DBus Qt6::Gui)
+    quillmere_core quillmere_desktop quillmere_compositor Qt6::DBus Qt6::Gui)
 
 # The run of the program with its window, for the program and for the tests
 # that run it with compositors of their own.

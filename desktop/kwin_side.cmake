@@ -1,13 +1,9 @@
-# The KWin binding's compositor side: the script KWin runs, and the loader
-# that puts it in and takes it out over D-Bus.
-find_package(Qt6 REQUIRED COMPONENTS Core DBus)
+# KWin's side: the script KWin runs, beside the loader (kwin_side.cpp, among
+# the binding's sources) that puts it in and takes it out over D-Bus.
 include(GNUInstallDirs)
-
-add_library(quillmere_kwin_side STATIC ${CMAKE_CURRENT_LIST_DIR}/kwin_side.cpp)
-target_include_directories(quillmere_kwin_side PUBLIC ${PROJECT_SOURCE_DIR})
-target_compile_definitions(quillmere_kwin_side PRIVATE
-    QUILLMERE_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}")
-target_link_libraries(quillmere_kwin_side PUBLIC quillmere_core Qt6::Core Qt6::DBus)
+# Where the loader looks when the program is not beside share/.
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/kwin_side.cpp APPEND PROPERTY
+    COMPILE_DEFINITIONS QUILLMERE_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}")
 
 # The build tree holds the script where an installed program finds it:
 # share/quillmere/ beside the folder of the program.

@@ -19,7 +19,7 @@ target_compile_definitions(quillmere_kwin_script_tests PRIVATE
     QUILLMERE_KWIN_SCRIPT="${CMAKE_BINARY_DIR}/share/quillmere/kwin_window_reports.js"
     QUILLMERE_WAYLAND_TEST_WINDOW="$<TARGET_FILE:quillmere_wayland_test_window>")
 target_link_libraries(quillmere_kwin_script_tests PRIVATE
-    quillmere_kwin_harness quillmere_kwin_side GTest::gtest)
+    quillmere_kwin_harness quillmere_compositor GTest::gtest)
 add_dependencies(quillmere_kwin_script_tests quillmere_wayland_test_window)
 gtest_discover_tests(quillmere_kwin_script_tests
     DISCOVERY_MODE PRE_TEST
@@ -36,7 +36,7 @@ target_compile_definitions(quillmere_kwin_measure PRIVATE
     QUILLMERE_KWIN_SCRIPT="${CMAKE_BINARY_DIR}/share/quillmere/kwin_window_reports.js"
     QUILLMERE_WAYLAND_TEST_WINDOW="$<TARGET_FILE:quillmere_wayland_test_window>"
     QUILLMERE_SESSION_BUS_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_session_bus.sh")
-target_link_libraries(quillmere_kwin_measure PRIVATE quillmere_kwin_harness quillmere_kwin_side)
+target_link_libraries(quillmere_kwin_measure PRIVATE quillmere_kwin_harness quillmere_compositor)
 
 # The program itself, read over the accessibility bus.
 add_executable(quillmere_kwin_program_tests
@@ -50,7 +50,7 @@ target_compile_definitions(quillmere_kwin_program_tests PRIVATE
     QUILLMERE_WAYLAND_TEST_WINDOW="$<TARGET_FILE:quillmere_wayland_test_window>"
     QUILLMERE_SESSION_BUS_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_session_bus.sh")
 target_link_libraries(quillmere_kwin_program_tests PRIVATE
-    quillmere_kwin_harness quillmere_kwin_side GTest::gtest)
+    quillmere_kwin_harness quillmere_compositor GTest::gtest)
 add_dependencies(quillmere_kwin_program_tests quillmere quillmere_wayland_test_window)
 gtest_discover_tests(quillmere_kwin_program_tests
     DISCOVERY_MODE PRE_TEST
