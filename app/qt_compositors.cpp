@@ -7,7 +7,7 @@ const std::vector<CompositorEntry>& Compositors() {
     // its side}.
     static const std::vector<CompositorEntry> compositors = {
         // KWin (Plasma):
-
+        {"kwin", "org.kde.KWin", &MakeKWinSide},
         // GNOME Shell:
 
     };

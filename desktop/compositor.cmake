@@ -10,6 +10,7 @@ set(QUILLMERE_COMPOSITOR_SOURCES
 )
 # Each compositor's side (desktop/compositor_side.h), one line each:
 # KWin (Plasma):
+list(APPEND QUILLMERE_COMPOSITOR_SOURCES ${CMAKE_CURRENT_LIST_DIR}/kwin_side.cpp)
 
 # GNOME Shell:
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -33,7 +34,7 @@ void StopProcess(pid_t pid) {
 }
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            int stdoutFd, int stderrFd) {
+            int stdoutFd, int stderrFd, const std::vector<int>& inherited) {
     const pid_t pid = fork();
     if (pid != 0) {
         return pid;
@@ -53,7 +54,9 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     dup2(stdoutFd >= 0 ? stdoutFd : null, STDOUT_FILENO);
     dup2(stderrFd >= 0 ? stderrFd : null, STDERR_FILENO);
     for (int fd = 3; fd < 1024; ++fd) {
-        close(fd);
+        if (std::find(inherited.begin(), inherited.end(), fd) == inherited.end()) {
+            close(fd);
+        }
     }
     std::vector<char*> args;
     for (const std::string& arg : argv) {
@@ -92,10 +95,11 @@ void ReadAvailable(int fd, std::string& into) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command,
-                           const std::vector<std::string>& environment, bool captureOutput) {
+                           const std::vector<std::string>& environment, bool captureOutput,
+                           const std::vector<int>& inherited) {
     const auto [outRead, outWrite] = OutputPipe(captureOutput);
     const auto [errRead, errWrite] = OutputPipe(captureOutput);
-    pid_ = Spawn(command, environment, outWrite, errWrite);
+    pid_ = Spawn(command, environment, outWrite, errWrite, inherited);
     if (captureOutput) {
         close(outWrite);
         close(errWrite);

@@ -15,9 +15,11 @@ namespace quillmere::testing {
 class ChildProcess {
   public:
     // The command is the program and its arguments. Unless its output is
-    // captured, it goes nowhere.
+    // captured, it goes nowhere. Of the test's open files only the ones
+    // named in inherited stay open in the child, with their numbers.
     ChildProcess(const std::vector<std::string>& command,
-                 const std::vector<std::string>& environment, bool captureOutput = false);
+                 const std::vector<std::string>& environment, bool captureOutput = false,
+                 const std::vector<int>& inherited = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

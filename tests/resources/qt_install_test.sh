@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the build into a fresh prefix and checks what a desktop reads
 # there: the entry and the metadata as their own validators see them, the
-# icon the entry names, the manual page, and the program itself.
+# icon the entry names, the manual page, the KWin script, and the program
+# itself.
 # Usage: qt_install_test.sh BUILD_DIR
 set -eu
 
@@ -34,6 +35,12 @@ page=$prefix/share/man/man1/quillmere.1
 [ -f "$page" ] || fail "no manual page"
 warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1) || fail "groff: $warnings"
 [ -z "$warnings" ] || fail "the manual page: $warnings"
+
+# Where the installed program looks for it, bin/../share/quillmere/, and
+# writable by its owner only, or the program will not hand it to KWin.
+script=$prefix/share/quillmere/kwin_window_reports.js
+[ -f "$script" ] || fail "no KWin script"
+[ -z "$(find "$script" -perm /022)" ] || fail "the KWin script may be changed by others"
 
 version=$(env -u DISPLAY "$prefix/bin/quillmere" --version) || fail "the installed program"
 case $version in

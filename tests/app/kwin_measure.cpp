@@ -1,0 +1,248 @@
+// Figures for the KWin binding, measured in a headless KWin of its own:
+//
+//   quillmere_kwin_measure script
+//       the time from a pointer move to the script's report reaching a
+//       stand-in for the program, over 60 window changes (median and 90th
+//       percentile), and KWin's own processor time over 1,000 pointer moves
+//       without the script and with it.
+//
+//   quillmere_kwin_measure program PROGRAM
+//       the time from a pointer move to the program's caption line naming
+//       the new window, as a screen reader reads it, over 60 window
+//       changes; and the program's processor time over 30 s with the
+//       pointer resting, under KWin and on X11 (Xvfb with openbox).
+//
+// Processor time is read from /proc (all threads), so that a machine shared
+// with other work disturbs it less than time on the clock would.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+
+#include "child_process.h"
+#include "desktop/kwin_side.h"
+#include "kwin_fake_pointer.h"
+#include "kwin_session.h"
+#include "program_environment.h"
+#include "window_report_receiver.h"
+#include "x11_accessibility_bus.h"
+#include "x11_accessibility_reader.h"
+#include "x11_test_client.h"
+#include "x11_test_display.h"
+
+namespace {
+
+using namespace quillmere;
+using namespace quillmere::testing;
+using Clock = std::chrono::steady_clock;
+
+double ProcessorMilliseconds(pid_t pid) {
+    double total = 0;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double nanoseconds = 0;
+        if (schedstat >> nanoseconds) {
+            total += nanoseconds / 1e6;
+        }
+    }
+    return total;
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+    return values[index];
+}
+
+// Moves over two windows and the desktop between them, every move a change.
+std::vector<std::pair<int, int>> ChangingMoves(int count) {
+    const std::pair<int, int> places[] = {{200, 300}, {640, 300}, {1000, 300}};
+    std::vector<std::pair<int, int>> moves;
+    for (int i = 0; i < count; ++i) {
+        moves.push_back({places[i % 3].first + i % 7, places[i % 3].second});
+    }
+    return moves;
+}
+
+// Processor time KWin spends on a thousand moves across the windows.
+double KWinMillisecondsForMoves(KWinSession& session, KWinFakePointer& pointer,
+                                WindowReportReceiver& receiver) {
+    const double before = ProcessorMilliseconds(session.KWinPid());
+    for (int i = 0; i < 1000; ++i) {
+        pointer.MoveTo(100 + (i * 37) % 1000, 200 + (i * 13) % 200);
+    }
+    const double spent = ProcessorMilliseconds(session.KWinPid()) - before;
+    receiver.Settle();
+    return spent;
+}
+
+int MeasureScript() {
+    KWinSession session;
+    WindowReportReceiver receiver(session.SessionAddress(), 1);
+    KWinFakePointer pointer(session.WaylandSocket());
+    TestClient x(session.XDisplay());
+    x.CreateManaged({100, 100, 400, 500}, "Left", "Measure");
+    x.CreateManaged({900, 100, 1200, 500}, "Right", "Measure");
+    x.Sync();
+
+    // Once KWin has settled after start-up; then rounds with and without
+    // the script take turns, so that both see the same load on the machine.
+    KWinMillisecondsForMoves(session, pointer, receiver);
+    auto side = MakeKWinSideWithScript(receiver.Bus(), QUILLMERE_KWIN_SCRIPT);
+    std::vector<double> without;
+    std::vector<double> with;
+    for (int round = 0; round < 5; ++round) {
+        without.push_back(KWinMillisecondsForMoves(session, pointer, receiver));
+        const std::size_t before = receiver.Reports().size();
+        side->Start();
+        receiver.WaitFor([&] { return receiver.Reports().size() > before; });
+        with.push_back(KWinMillisecondsForMoves(session, pointer, receiver));
+        side->Stop();
+    }
+    side->Start();
+    receiver.WaitFor([&] { return !receiver.Reports().empty(); });
+
+    std::vector<double> latencies;
+    for (const auto& [px, py] : ChangingMoves(60)) {
+        const std::size_t before = receiver.Reports().size();
+        const auto start = Clock::now();
+        pointer.MoveTo(px, py);
+        if (!receiver.WaitFor([&] { return receiver.Reports().size() > before; })) {
+            std::fprintf(stderr, "no report after a move to %d, %d\n", px, py);
+            return 1;
+        }
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    side->Stop();
+
+    std::printf("script report latency over %zu window changes: median %.2f ms, p90 %.2f ms\n",
+                latencies.size(), Percentile(latencies, 0.5), Percentile(latencies, 0.9));
+    std::printf(
+        "KWin processor time for 1000 pointer moves, median of 5 rounds: %.0f ms without the "
+        "script, %.0f ms with it\n",
+        Percentile(without, 0.5), Percentile(with, 0.5));
+    return 0;
+}
+
+// The caption line of the program on the accessibility bus.
+std::optional<Accessible> CaptionLine(AtSpiReader& reader) {
+    const auto application = reader.WaitForApplication("Quillmere");
+    if (!application) {
+        return std::nullopt;
+    }
+    std::optional<Accessible> panel;
+    WaitWithEvents([&] {
+        panel = reader.FirstDescendant(*application, Role::Panel);
+        return panel.has_value();
+    });
+    if (!panel) {
+        return std::nullopt;
+    }
+    const std::vector<Accessible> lines = reader.Children(*panel);
+    return lines.empty() ? std::nullopt : std::optional<Accessible>(lines.front());
+}
+
+double IdleMilliseconds(pid_t pid) {
+    const double before = ProcessorMilliseconds(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+    return ProcessorMilliseconds(pid) - before;
+}
+
+int MeasureProgram(const std::string& program) {
+    AccessibilityBus accessibility("");
+    KWinSession session(accessibility.SessionAddress(),
+                        {{"quillmere", 800, 40}, {"quillmere-test-window", 100, 100}});
+    {
+        qDBusRegisterMetaType<QMap<QString, QString>>();
+        QDBusConnection bus = QDBusConnection::connectToBus(
+            QString::fromStdString(session.SessionAddress()), QStringLiteral("activation"));
+        QDBusMessage update = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("UpdateActivationEnvironment"));
+        update << QVariant::fromValue(QMap<QString, QString>{
+            {QStringLiteral("DISPLAY"), QString::fromStdString(session.XDisplay())}});
+        bus.call(update, QDBus::Block, 5000);
+    }
+    accessibility.EnableScreenReader();
+    KWinFakePointer pointer(session.WaylandSocket());
+    TestClient x(session.XDisplay());
+    x.CreateManaged({600, 100, 900, 300}, "X11", "Measure");
+    std::vector<std::string> windowEnvironment = session.ClientEnvironment();
+    windowEnvironment.push_back("DISPLAY");
+    ChildProcess native({QUILLMERE_WAYLAND_TEST_WINDOW, "Native", "300", "200"}, windowEnvironment,
+                        true);
+    WaitUntil([&] { return native.Stdout().find("shown") != std::string::npos; });
+    pointer.MoveTo(1200, 1000);
+
+    std::vector<std::string> environment = session.ClientEnvironment();
+    environment.push_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1");
+    ChildProcess quillmere({program}, environment, true);
+    AtSpiReader reader(accessibility.SessionAddress());
+    const std::optional<Accessible> caption = CaptionLine(reader);
+    if (!caption) {
+        std::fprintf(stderr, "the program did not appear: %s\n", quillmere.Stderr().c_str());
+        return 1;
+    }
+    std::vector<double> latencies;
+    for (int i = 0; i < 61; ++i) {
+        const bool onNative = i % 2 == 0;
+        const QString wanted = onNative ? "Caption: Native" : "Caption: X11";
+        const auto start = Clock::now();
+        pointer.MoveTo(onNative ? 150 + i : 650 + i, 150);
+        if (!WaitWithEvents([&] { return reader.Name(*caption) == wanted; })) {
+            std::fprintf(stderr, "the program did not follow the pointer\n");
+            return 1;
+        }
+        // The first only brings the pointer onto the windows.
+        if (i > 0) {
+            latencies.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    std::printf(
+        "program latency, pointer move to the caption line read over AT-SPI, %zu window "
+        "changes: median %.1f ms, p90 %.1f ms\n",
+        latencies.size(), Percentile(latencies, 0.5), Percentile(latencies, 0.9));
+
+    const double onKWin = IdleMilliseconds(quillmere.Pid());
+
+    TestDisplay display(WindowManager::Openbox);
+    RuntimeDirectory runtime;
+    ChildProcess onX11Program({program}, ProgramEnvironment(display.Name(), runtime), true);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double onX11 = IdleMilliseconds(onX11Program.Pid());
+    std::printf(
+        "program processor time over 30 s with the pointer resting: %.0f ms under KWin, "
+        "%.0f ms on X11 (Xvfb, openbox)\n",
+        onKWin, onX11);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "script") {
+        return MeasureScript();
+    }
+    if (mode == "program" && argc > 2) {
+        return MeasureProgram(argv[2]);
+    }
+    std::fprintf(stderr, "usage: %s script | program PROGRAM\n", argv[0]);
+    return 2;
+}

@@ -1,0 +1,440 @@
+// The KWin script and its loader in a real KWin, headless, with a stand-in
+// for the program that keeps every report. What the reports say is checked
+// against the X server for X11 windows and against windows of known size
+// for native Wayland ones.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "child_process.h"
+#include "desktop/kwin_side.h"
+#include "desktop/platform_desktop.h"
+#include "kwin_fake_pointer.h"
+#include "kwin_session.h"
+#include "window_report_receiver.h"
+#include "x11_test_client.h"
+
+namespace quillmere::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The output the session is started with.
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+
+int Int(const QVariantMap& report, const char* key) {
+    return report.value(QString::fromLatin1(key)).toInt();
+}
+
+std::string Str(const QVariantMap& report, const char* key) {
+    return report.value(QString::fromLatin1(key)).toString().toStdString();
+}
+
+// The frame of an X11 window as the X server and the window manager's
+// _NET_FRAME_EXTENTS give it.
+TRect FrameOf(TestClient& client, xcb_window_t window) {
+    const TRect inside = client.InsideArea(window);
+    const auto extents = client.FrameExtents(window);  // left, right, top, bottom
+    return {inside.Left - static_cast<int>(extents[0]), inside.Top - static_cast<int>(extents[2]),
+            inside.Right + static_cast<int>(extents[1]),
+            inside.Bottom + static_cast<int>(extents[3])};
+}
+
+// WM_STATE's state, as the window manager keeps it on the client window.
+std::uint32_t WmState(TestClient& client, xcb_window_t window) {
+    const xcb_atom_t atom = client.Atom("WM_STATE");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        client.Raw(), xcb_get_property(client.Raw(), 0, window, atom, atom, 0, 1), nullptr);
+    std::uint32_t state = 0;
+    if (reply != nullptr && xcb_get_property_value_length(reply) >= 4) {
+        state = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    }
+    free(reply);
+    return state;
+}
+
+TRect RectOf(const QVariantMap& report) {
+    return {Int(report, "left"), Int(report, "top"), Int(report, "left") + Int(report, "width"),
+            Int(report, "top") + Int(report, "height")};
+}
+
+bool IsScriptLoaded(QDBusConnection& bus) {
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+        QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("isScriptLoaded"));
+    ask << QString::fromLatin1(kKWinScriptName);
+    return bus.call(ask, QDBus::Block, 5000).arguments().value(0).toBool();
+}
+
+class KWinScript : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { session_ = new KWinSession(); }
+    static void TearDownTestSuite() {
+        delete session_;
+        session_ = nullptr;
+    }
+
+    void SetUp() override {
+        receiver_ = std::make_unique<WindowReportReceiver>(session_->SessionAddress(),
+                                                           ownPid_ > 0 ? ownPid_ : 1);
+        pointer_ = std::make_unique<KWinFakePointer>(session_->WaylandSocket());
+        x_ = std::make_unique<TestClient>(session_->XDisplay());
+        // Every test starts with the pointer on the bare desktop.
+        pointer_->MoveTo(kScreenWidth - 2, kScreenHeight - 2);
+    }
+
+    void TearDown() override {
+        if (side_) {
+            side_->Stop();
+        }
+        side_.reset();
+        waylandWindows_.clear();
+        x_.reset();
+        pointer_.reset();
+        receiver_.reset();
+    }
+
+    // Loads the script and returns the report it sends at start.
+    QVariantMap StartScript() {
+        side_ = MakeKWinSideWithScript(receiver_->Bus(), QUILLMERE_KWIN_SCRIPT);
+        const std::size_t before = receiver_->Reports().size();
+        side_->Start();
+        EXPECT_TRUE(receiver_->WaitFor([&] { return receiver_->Reports().size() > before; }))
+            << session_->Log();
+        return receiver_->Reports().empty() ? QVariantMap{} : receiver_->Reports()[before];
+    }
+
+    // Moves the pointer and returns the report that follows; empty when
+    // none does.
+    QVariantMap MoveTo(int x, int y) {
+        const std::size_t before = receiver_->Reports().size();
+        pointer_->MoveTo(x, y);
+        receiver_->Settle();
+        if (receiver_->Reports().size() == before) {
+            return {};
+        }
+        return receiver_->Reports().back();
+    }
+
+    // A native Wayland window of the given inside size, placed by KWin.
+    ChildProcess& OpenWaylandWindow(const std::string& title, int width, int height,
+                                    bool decorated) {
+        std::vector<std::string> command{QUILLMERE_WAYLAND_TEST_WINDOW, title,
+                                         std::to_string(width), std::to_string(height)};
+        if (!decorated) {
+            command.push_back("undecorated");
+        }
+        std::vector<std::string> environment = session_->ClientEnvironment();
+        environment.push_back("DISPLAY");
+        auto& window = *waylandWindows_.emplace_back(
+            std::make_unique<ChildProcess>(command, environment, true));
+        EXPECT_TRUE(WaitUntil([&] { return window.Stdout().find("shown") != std::string::npos; }))
+            << window.Stderr();
+        return window;
+    }
+
+    xcb_window_t OpenX11Window(TRect area, const std::string& title) {
+        const xcb_window_t window = x_->CreateManaged(area, title, "QuillmereTest");
+        x_->Sync();
+        return window;
+    }
+
+    static KWinSession* session_;
+    static pid_t ownPid_;
+    std::unique_ptr<WindowReportReceiver> receiver_;
+    std::unique_ptr<KWinFakePointer> pointer_;
+    std::unique_ptr<TestClient> x_;
+    std::unique_ptr<CompositorSide> side_;
+    std::vector<std::unique_ptr<ChildProcess>> waylandWindows_;
+};
+
+KWinSession* KWinScript::session_ = nullptr;
+pid_t KWinScript::ownPid_ = 0;
+
+TEST_F(KWinScript, ReportsOnceAtStartWithThePointerAndThePrimaryOutput) {
+    const QVariantMap report = StartScript();
+    EXPECT_EQ(Str(report, "kind"), "none");
+    EXPECT_EQ(Int(report, "pointerX"), kScreenWidth - 2);
+    EXPECT_EQ(Int(report, "pointerY"), kScreenHeight - 2);
+    EXPECT_EQ(RectOf(QVariantMap{{"left", report["primaryLeft"]},
+                                 {"top", report["primaryTop"]},
+                                 {"width", report["primaryWidth"]},
+                                 {"height", report["primaryHeight"]}}),
+              (TRect{0, 0, kScreenWidth, kScreenHeight}));
+    EXPECT_FALSE(report.contains("id"));
+}
+
+TEST_F(KWinScript, DescribesAnX11WindowAsTheXServerSeesIt) {
+    const xcb_window_t window = OpenX11Window({100, 150, 500, 450}, "Quillmere X11 window");
+    StartScript();
+    const TRect frame = FrameOf(*x_, window);
+    // The server-side title bar belongs to the frame a person sees.
+    ASSERT_LT(frame.Top, x_->InsideArea(window).Top);
+
+    const QVariantMap report = MoveTo(frame.Left + 10, frame.Top + 5);
+    EXPECT_EQ(Str(report, "kind"), "x11");
+    EXPECT_EQ(Int(report, "x11Window"), static_cast<int>(window));
+    EXPECT_EQ(RectOf(report), frame);
+    EXPECT_EQ(Str(report, "title"), "Quillmere X11 window");
+    // KWin gives the class in lower case.
+    EXPECT_EQ(Str(report, "class"), "quillmeretest");
+    EXPECT_FALSE(Str(report, "id").empty());
+    EXPECT_EQ(Int(report, "pointerX"), frame.Left + 10);
+
+    // The frame's last pixel is on it, the next one is not.
+    EXPECT_TRUE(MoveTo(frame.Right - 1, frame.Bottom - 1).isEmpty());
+    EXPECT_EQ(Str(MoveTo(frame.Right, frame.Bottom - 1), "kind"), "none");
+}
+
+TEST_F(KWinScript, DescribesANativeWaylandWindowOfKnownSize) {
+    struct Case {
+        const char* title;
+        bool decorated;
+    };
+    // KWin draws the same title bar on X11 and Wayland windows; an X11
+    // window tells its height through _NET_FRAME_EXTENTS.
+    const xcb_window_t x11 = OpenX11Window({10, 40, 110, 140}, "Title bar yardstick");
+    const int titleBar = static_cast<int>(x_->FrameExtents(x11)[2]);
+    ASSERT_GT(titleBar, 0);
+    StartScript();
+    for (const Case& c :
+         {Case{"Bare Wayland window", false}, Case{"Framed Wayland window", true}}) {
+        SCOPED_TRACE(c.title);
+        OpenWaylandWindow(c.title, 333, 222, c.decorated);
+        // KWin centres new windows on the free screen; the middle is on it.
+        const QVariantMap report = MoveTo(kScreenWidth / 2, kScreenHeight / 2);
+        EXPECT_EQ(Str(report, "kind"), "wayland");
+        EXPECT_EQ(Str(report, "title"), c.title);
+        EXPECT_EQ(Int(report, "x11Window"), 0);
+        EXPECT_EQ(Int(report, "width"), 333);
+        EXPECT_EQ(Int(report, "height"), 222 + (c.decorated ? titleBar : 0));
+        // The rectangle is where KWin finds the window under the pointer.
+        const TRect frame = RectOf(report);
+        EXPECT_TRUE(MoveTo(frame.Left, frame.Top).isEmpty());
+        EXPECT_NE(Str(MoveTo(frame.Left - 1, frame.Top), "title"), c.title);
+        waylandWindows_.clear();
+    }
+}
+
+TEST_F(KWinScript, ReportsOnlyWhenTheWindowUnderThePointerChanges) {
+    const xcb_window_t left = OpenX11Window({100, 100, 400, 400}, "Left");
+    OpenX11Window({600, 100, 900, 400}, "Right");
+    StartScript();
+    const TRect frame = FrameOf(*x_, left);
+    const std::size_t before = receiver_->Reports().size();
+    MoveTo(frame.Left + 5, frame.Top + 5);
+    for (int step = 1; step <= 20; ++step) {
+        MoveTo(frame.Left + 5 + step * 10, frame.Top + 5 + step * 10);
+    }
+    MoveTo(700, 200);
+    MoveTo(200, 200);
+    ASSERT_EQ(receiver_->Reports().size(), before + 3);
+    EXPECT_EQ(Str(receiver_->Reports()[before], "title"), "Left");
+    EXPECT_EQ(Str(receiver_->Reports()[before + 1], "title"), "Right");
+    EXPECT_EQ(Str(receiver_->Reports()[before + 2], "title"), "Left");
+    EXPECT_EQ(Str(receiver_->Reports()[before], "id"), Str(receiver_->Reports()[before + 2], "id"));
+}
+
+TEST_F(KWinScript, TheTopMostShownWindowDecides) {
+    const xcb_window_t below = OpenX11Window({200, 200, 600, 600}, "Below");
+    const xcb_window_t above = OpenX11Window({300, 300, 700, 700}, "Above");
+    StartScript();
+    EXPECT_EQ(Str(MoveTo(400, 400), "title"), "Above");
+
+    // Minimised, it no longer counts.
+    xcb_client_message_event_t iconify{};
+    iconify.response_type = XCB_CLIENT_MESSAGE;
+    iconify.format = 32;
+    iconify.window = above;
+    iconify.type = x_->Atom("WM_CHANGE_STATE");
+    iconify.data.data32[0] = 3;  // IconicState
+    xcb_send_event(x_->Raw(), 0, x_->Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&iconify));
+    x_->Sync();
+    // KWin marks the window iconic once it has minimised it.
+    ASSERT_TRUE(WaitUntil([&] { return WmState(*x_, above) == 3; }));
+    EXPECT_EQ(Str(MoveTo(401, 401), "title"), "Below");
+    EXPECT_EQ(Int(receiver_->Reports().back(), "x11Window"), static_cast<int>(below));
+}
+
+TEST_F(KWinScript, AWindowClosingUnderTheRestingPointerGivesWayToTheOneBelow) {
+    OpenX11Window({200, 200, 600, 600}, "Stays");
+    const xcb_window_t closing = OpenX11Window({300, 300, 700, 700}, "Closes");
+    StartScript();
+    ASSERT_EQ(Str(MoveTo(400, 400), "title"), "Closes");
+
+    const QVariantMap next = [&] {
+        const std::size_t before = receiver_->Reports().size();
+        x_->Destroy(closing);
+        x_->Sync();
+        receiver_->WaitFor([&] { return receiver_->Reports().size() > before; });
+        return receiver_->Reports().size() > before ? receiver_->Reports()[before] : QVariantMap{};
+    }();
+    EXPECT_EQ(Str(next, "title"), "Stays");
+    EXPECT_EQ(Int(next, "pointerX"), 400);
+    // The program looks anew only where the pointer has moved: the next
+    // move is told too, though the window stays; the one after is not.
+    EXPECT_EQ(Int(MoveTo(401, 400), "pointerX"), 401);
+    EXPECT_TRUE(MoveTo(402, 400).isEmpty());
+}
+
+TEST_F(KWinScript, CarriesTitlesWholeUpToAKilobyteAndNeverSplitsACharacter) {
+    const std::string letter = "Ж";                // two bytes in UTF-8, one UTF-16 unit
+    const std::string emoji = "\xF0\x9F\x98\x80";  // a surrogate pair in UTF-16
+    struct Case {
+        std::string title;
+        std::string expected;
+    };
+    auto repeat = [](const std::string& unit, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) {
+            text += unit;
+        }
+        return text;
+    };
+    const Case cases[] = {
+        {repeat(letter, 300), repeat(letter, 300)},
+        {repeat(letter, 3000), repeat(letter, 1024)},
+        // The 1024th unit would be the first half of a pair: it goes too.
+        {repeat(letter, 1023) + repeat(emoji, 10), repeat(letter, 1023)},
+    };
+    StartScript();
+    for (const Case& c : cases) {
+        // A Wayland window has its title before it is shown.
+        OpenWaylandWindow(c.title, 200, 100, true);
+        const std::string title = Str(MoveTo(kScreenWidth / 2, kScreenHeight / 2), "title");
+        // Compared whole, but only the sizes printed.
+        EXPECT_TRUE(title == c.expected) << "sent " << c.title.size() << " bytes, got "
+                                         << title.size() << ", wanted " << c.expected.size();
+        waylandWindows_.clear();
+        MoveTo(5, 5);
+    }
+}
+
+TEST_F(KWinScript, KeepsTheProgramsOwnWaylandWindowsAboveAndNoOther) {
+    // The program is the process of the first Wayland window.
+    ChildProcess& own = OpenWaylandWindow("Own window", 300, 200, true);
+    ownPid_ = own.Pid();
+    receiver_.reset();
+    receiver_ = std::make_unique<WindowReportReceiver>(session_->SessionAddress(), ownPid_);
+    // An X11 window cannot pass for the program by naming its process.
+    const xcb_window_t impostor = OpenX11Window({20, 20, 220, 220}, "Impostor");
+    const std::string pid = std::to_string(ownPid_);
+    const uint32_t pidValue = static_cast<uint32_t>(ownPid_);
+    x_->SetProperty(impostor, "_NET_WM_PID", "CARDINAL", 32,
+                    std::string(reinterpret_cast<const char*>(&pidValue), 4));
+    StartScript();
+    receiver_->Settle();
+
+    // A window opened later, over the middle of the screen where KWin put
+    // the program's, stays below it; so does one of X11.
+    OpenWaylandWindow("Later window", 500, 400, true);
+    EXPECT_EQ(Str(MoveTo(kScreenWidth / 2, kScreenHeight / 2), "title"), "Own window");
+    OpenX11Window({30, 30, 230, 230}, "Later X11 window");
+    EXPECT_EQ(Str(MoveTo(40, 60), "title"), "Later X11 window");
+    ownPid_ = 0;
+}
+
+TEST_F(KWinScript, StopUnloadsByNameAndMayBeCalledTwice) {
+    StartScript();
+    EXPECT_TRUE(IsScriptLoaded(receiver_->Bus()));
+    side_->Stop();
+    EXPECT_FALSE(IsScriptLoaded(receiver_->Bus()));
+    side_->Stop();
+    EXPECT_FALSE(IsScriptLoaded(receiver_->Bus()));
+    // Gone, it reports no more.
+    const std::size_t before = receiver_->Reports().size();
+    MoveTo(10, 10);
+    MoveTo(kScreenWidth - 10, kScreenHeight - 10);
+    EXPECT_EQ(receiver_->Reports().size(), before);
+}
+
+TEST_F(KWinScript, ALeftoverFromAKilledRunIsReplaced) {
+    OpenX11Window({100, 100, 400, 400}, "Somewhere");
+    // A run that ended without Stop leaves its script in KWin.
+    auto leftover = MakeKWinSideWithScript(receiver_->Bus(), QUILLMERE_KWIN_SCRIPT);
+    leftover->Start();
+    // KWin runs a started script a moment later.
+    ASSERT_TRUE(receiver_->WaitFor([&] { return !receiver_->Reports().empty(); }));
+    StartScript();
+    EXPECT_TRUE(IsScriptLoaded(receiver_->Bus()));
+    // One script runs: one report per change, not two.
+    const std::size_t before = receiver_->Reports().size();
+    MoveTo(200, 200);
+    MoveTo(kScreenWidth - 5, kScreenHeight - 5);
+    EXPECT_EQ(receiver_->Reports().size(), before + 2);
+}
+
+TEST_F(KWinScript, StartFailsWithOneLineWhereItCannotLoad) {
+    const std::string folder = session_->RuntimeDirectory() + "/scripts";
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    const std::string writable = folder + "/writable.js";
+    std::filesystem::copy_file(QUILLMERE_KWIN_SCRIPT, writable,
+                               std::filesystem::copy_options::overwrite_existing);
+    chmod(writable.c_str(), 0666);
+    // Another user's: only a test run by root can make one.
+    const std::string foreign = folder + "/foreign.js";
+    std::filesystem::copy_file(QUILLMERE_KWIN_SCRIPT, foreign,
+                               std::filesystem::copy_options::overwrite_existing);
+    const bool foreignMade = chown(foreign.c_str(), 65534, 65534) == 0;
+
+    // A bus on which no KWin runs.
+    const std::string emptyBus = "unix:path=" + folder + "/bus";
+    ChildProcess daemon(
+        {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + emptyBus}, {});
+    ASSERT_TRUE(WaitUntil([&] { return access((folder + "/bus").c_str(), F_OK) == 0; }));
+    QDBusConnection elsewhere =
+        QDBusConnection::connectToBus(QString::fromStdString(emptyBus), "no-kwin");
+
+    struct Case {
+        const char* what;
+        QDBusConnection* bus;
+        std::string script;
+    };
+    QDBusConnection& bus = receiver_->Bus();
+    std::vector<Case> cases = {
+        {"no script", &bus, ""},
+        {"script others may change", &bus, writable},
+        {"no KWin", &elsewhere, QUILLMERE_KWIN_SCRIPT},
+    };
+    if (foreignMade) {
+        cases.push_back({"another user's script", &bus, foreign});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto side = MakeKWinSideWithScript(*c.bus, c.script);
+        try {
+            side->Start();
+            ADD_FAILURE() << "started";
+        } catch (const DesktopUnavailable& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+            EXPECT_EQ(message.rfind("KWin: ", 0), 0u) << message;
+        }
+        EXPECT_FALSE(IsScriptLoaded(bus));
+        side->Stop();
+    }
+    QDBusConnection::disconnectFromBus("no-kwin");
+}
+
+}  // namespace
+}  // namespace quillmere::testing
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
