@@ -2,8 +2,9 @@
 # for GNOME 43 and 44, the ES module for 45 and later. Both are made from
 # one shared reporter at configure time, under one uuid, so that the
 # program finds the extension by the same name whichever form is loaded.
-set(QUILLMERE_GNOME_EXTENSION_UUID "quillmere@example.quillmere")
-set(QUILLMERE_GNOME_EXTENSION_DIR "${PROJECT_BINARY_DIR}/gnome_shell_extension")
+# Global: the program embeds the extension and the tests install it.
+set(QUILLMERE_GNOME_EXTENSION_UUID "quillmere@example.quillmere" CACHE INTERNAL "")
+set(QUILLMERE_GNOME_EXTENSION_DIR "${PROJECT_BINARY_DIR}/gnome_shell_extension" CACHE INTERNAL "")
 set(QUILLMERE_GNOME_SHELL_FORM "auto" CACHE STRING
     "The extension form cmake --install puts in place: auto (by gnome-shell --version at install time), legacy or module")
 set_property(CACHE QUILLMERE_GNOME_SHELL_FORM PROPERTY STRINGS auto legacy module)
