@@ -40,3 +40,22 @@ find_package(benchmark REQUIRED)
 add_executable(quillmere_x11_desktop_bench x11_desktop_bench.cpp)
 target_link_libraries(quillmere_x11_desktop_bench PRIVATE
     quillmere_desktop quillmere_x11_test_harness benchmark::benchmark)
+
+# The compositors' binding: answers from reports, with an in-memory XWayland
+# and a real one for the controls inside X11 windows.
+add_executable(quillmere_compositor_desktop_tests compositor_desktop_test.cpp)
+target_link_libraries(quillmere_compositor_desktop_tests PRIVATE
+    quillmere_compositor quillmere_test_support GTest::gtest_main)
+gtest_discover_tests(quillmere_compositor_desktop_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS core)
+
+# The receiver on a D-Bus session of the test's own, with a fake compositor
+# and an impostor beside it.
+add_executable(quillmere_compositor_receiver_tests
+    compositor_receiver_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/qt_private_bus.cpp
+)
+target_link_libraries(quillmere_compositor_receiver_tests PRIVATE
+    quillmere_compositor quillmere_test_support GTest::gtest)
+gtest_discover_tests(quillmere_compositor_receiver_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS dbus TIMEOUT 60)

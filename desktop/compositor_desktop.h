@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "core/compositor_report.h"
+#include "core/desktop_queries.h"
+
+namespace quillmere {
+
+// The six questions answered from what a Wayland compositor last reported
+// about the window under the pointer.
+//
+// Numbers are the compositor's logical pixels, from the top-left corner of
+// its primary output: a window gives the same numbers whether it runs
+// through XWayland or natively. An X11 window's handle is its X window id; a
+// Wayland window gets a number of its own for the session, with its top bit
+// set, so that it never equals an X id (whose top three bits are clear).
+//
+// The compositor names only top-level windows. Where the window is an X11
+// one and XWayland's display is open, the X11 binding finds the control
+// under the pointer inside it, as on X11.
+class CompositorDesktop final : public DesktopQueries {
+  public:
+    // The handle given to the bare desktop, where no window lies.
+    static constexpr HWND kDesktopHandle = 0x80000000;
+
+    // xwayland, which may be null, answers for XWayland's display.
+    explicit CompositorDesktop(DesktopQueries* xwayland = nullptr) : xwayland_(xwayland) {}
+
+    // Takes a checked report as the latest word on what lies under the
+    // pointer.
+    void Accept(const CompositorReport& report);
+
+    TPoint GetCursorPos() override;
+    HWND WindowFromPoint(TPoint point) override;
+    TRect GetWindowRect(HWND window) override;
+    std::string GetWindowTextA(HWND window, int capacity) override;
+    std::string GetClassNameA(HWND window, int capacity) override;
+    int GetSystemMetrics(SystemMetric metric) override;
+
+  private:
+    HWND HandleFor(const CompositorReport& report);
+    // The reported frame, relative to the primary output.
+    TRect Frame() const;
+    bool DescendsIntoX11() const;
+    bool IsXWaylandWindow(HWND window) const;
+
+    DesktopQueries* xwayland_;
+    std::optional<CompositorReport> latest_;
+    HWND latestHandle_ = 0;
+    // Wayland windows by the compositor's id, numbered as first seen.
+    std::map<std::string, HWND> waylandHandles_;
+    HWND nextWaylandHandle_ = kDesktopHandle + 1;
+    // The last child of an X11 window found to lie within the reported
+    // frame, so that a pointer resting on it costs no second look.
+    HWND checkedChild_ = 0;
+};
+
+}  // namespace quillmere
