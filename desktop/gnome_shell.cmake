@@ -42,3 +42,8 @@ install(CODE "
     file(INSTALL \"${QUILLMERE_GNOME_EXTENSION_DIR}/\${form}/${QUILLMERE_GNOME_EXTENSION_UUID}\"
          DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions\")
 ")
+
+# The program's half: it checks that the extension runs.
+target_sources(quillmere_compositor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/gnome_shell_side.cpp)
+target_compile_definitions(quillmere_compositor PUBLIC
+    QUILLMERE_GNOME_EXTENSION_UUID="${QUILLMERE_GNOME_EXTENSION_UUID}")
