@@ -12,7 +12,8 @@ namespace {
 
 constexpr const char* kProgram = "quillmere";
 constexpr const char* kUsage =
-    "Usage: quillmere [-display DISPLAY] [-platform xcb] [--help] [--version]";
+    "Usage: quillmere [-display DISPLAY] [-platform xcb] [--install-gnome-extension] [--help] "
+    "[--version]";
 
 // The parser names the program only when an application object exists,
 // which is not yet the case.
@@ -57,7 +58,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         QStringLiteral("platform"),
         QStringLiteral("The Qt platform; only xcb can work, and any other is replaced by it."),
         QStringLiteral("NAME"));
-    parser.addOptions({help, version, display, platform});
+    const QCommandLineOption installGnomeExtension(
+        QStringLiteral("install-gnome-extension"),
+        QStringLiteral("Install the GNOME Shell extension for this user, enable it, and exit; "
+                       "GNOME Shell loads it at the next login."));
+    parser.addOptions({help, version, display, platform, installGnomeExtension});
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -77,6 +82,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         return Ending(CommandLine::Next::Print, std::string(kProgram) + " " QUILLMERE_VERSION "\n");
     }
     CommandLine commandLine;
+    if (parser.isSet(installGnomeExtension)) {
+        commandLine.Then = CommandLine::Next::InstallGnomeExtension;
+        return commandLine;
+    }
     if (parser.isSet(display)) {
         commandLine.Display = parser.value(display).toLocal8Bit().toStdString();
     }

@@ -9,6 +9,7 @@
 #include <QIcon>
 
 #include "app/qt_command_line.h"
+#include "app/qt_gnome_extension_install.h"
 #include "app/qt_lost_server.h"
 #include "app/qt_session.h"
 #include "app/xwayland_desktop.h"
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     using namespace quillmere;
 
     const app::CommandLine commandLine = app::ParseCommandLine(argc, argv);
+    if (commandLine.Then == app::CommandLine::Next::InstallGnomeExtension) {
+        return app::InstallGnomeExtension();
+    }
     if (commandLine.Then != app::CommandLine::Next::Run) {
         const bool printed = commandLine.Then == app::CommandLine::Next::Print;
         std::fputs(commandLine.Text.c_str(), printed ? stdout : stderr);

@@ -70,3 +70,4 @@ gtest_discover_tests(quillmere_accessibility_tests
         TIMEOUT 120
         ENVIRONMENT "${QUILLMERE_LSAN_ENVIRONMENT}"
 )
+include(${CMAKE_CURRENT_LIST_DIR}/gnome_shell_app_tests.cmake)

@@ -149,10 +149,15 @@ void GnomeShellSession::Start(const Options& options) {
                   std::string("['") + QUILLMERE_GNOME_EXTENSION_UUID + "']");
     }
 
+    withXWayland_ = options.WithXWayland;
+    StartShell();
+}
+
+void GnomeShellSession::StartShell() {
     std::string shell = "exec gnome-shell --headless --wayland --virtual-monitor " +
                         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) +
                         " --wayland-display " + busName_;
-    if (options.WithXWayland) {
+    if (withXWayland_) {
         shell = "mount -t tmpfs quillmere /tmp/.X11-unix && " + shell;
     } else {
         shell += " --no-x11";
@@ -163,11 +168,23 @@ void GnomeShellSession::Start(const Options& options) {
                                  shell},
         environment_);
     WaitForShell();
-    if (options.WithXWayland) {
+    if (withXWayland_) {
+        xDisplay_.clear();
         FindXWayland();
         environment_.push_back("DISPLAY=" + xDisplay_);
         environment_.push_back("XAUTHORITY=" + xAuthority_);
     }
+}
+
+void GnomeShellSession::LogInAgain() {
+    // The remote desktop session and the pointer's place go with the shell.
+    remoteSession_.clear();
+    pointerX_ = pointerY_ = -1;
+    shell_.reset();
+    if (withXWayland_) {
+        environment_.resize(environment_.size() - 2);
+    }
+    StartShell();
 }
 
 GnomeShellSession::~GnomeShellSession() {

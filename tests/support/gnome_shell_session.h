@@ -51,6 +51,10 @@ class GnomeShellSession {
     QVariantMap ExtensionInfo(const QString& uuid) const;
     void EnableExtension(const QString& uuid, bool enable) const;
 
+    // Ends the shell and starts it again on the same settings and folders,
+    // as logging out and in again does.
+    void LogInAgain();
+
     // Moves the pointer in one motion, as a person's mouse would, through
     // Mutter's remote desktop interface.
     void MovePointerTo(int x, int y);
@@ -60,6 +64,7 @@ class GnomeShellSession {
   private:
     void Start(const Options& options);
     void Stop();
+    void StartShell();
     QString RemoteDesktopSession();
     void WaitForShell();
     void FindXWayland();
@@ -70,6 +75,7 @@ class GnomeShellSession {
     std::unique_ptr<ChildProcess> sessionBus_;
     std::unique_ptr<ChildProcess> systemBus_;
     std::unique_ptr<ChildProcess> shell_;
+    bool withXWayland_ = true;
     std::string xDisplay_;
     std::string xAuthority_;
     QString remoteSession_;
