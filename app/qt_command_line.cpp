@@ -12,8 +12,8 @@ namespace {
 
 constexpr const char* kProgram = "quillmere";
 constexpr const char* kUsage =
-    "Usage: quillmere [-display DISPLAY] [-platform xcb] [--install-gnome-extension] [--help] "
-    "[--version]";
+    "Usage: quillmere [-display DISPLAY] [-platform xcb] [--desktop NAME] "
+    "[--install-gnome-extension] [--help] [--version]";
 
 // The parser names the program only when an application object exists,
 // which is not yet the case.
@@ -38,13 +38,13 @@ CommandLine Refusal(const QString& problem) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(int argc, char** argv) {
+CommandLine ParseCommandLine(int argc, char** argv, const std::string& desktopNames) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Shows where the window under the pointer would sit on a screen of another "
-                       "resolution.\nThe window and the windows it describes are X11 windows; see "
-                       "quillmere(1)."));
+                       "resolution.\nOn X11 and through XWayland it describes X11 windows; on Wayland "
+                       "desktops whose compositor it can ask, every window. See quillmere(1)."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Print this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -56,13 +56,22 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         QStringLiteral("DISPLAY"));
     const QCommandLineOption platform(
         QStringLiteral("platform"),
-        QStringLiteral("The Qt platform; only xcb can work, and any other is replaced by it."),
+        QStringLiteral("The Qt platform; only xcb can work, and any other is replaced by it. "
+                       "With a compositor's binding the window is a Wayland one."),
         QStringLiteral("NAME"));
     const QCommandLineOption installGnomeExtension(
         QStringLiteral("install-gnome-extension"),
         QStringLiteral("Install the GNOME Shell extension for this user, enable it, and exit; "
                        "GNOME Shell loads it at the next login."));
-    parser.addOptions({help, version, display, platform, installGnomeExtension});
+    const QCommandLineOption desktop(
+        QStringLiteral("desktop"),
+        QStringLiteral("The binding that asks the desktop, one of %1; without it: x11 when "
+                       "-display is given, else the compositor of a Wayland session that "
+                       "answers on the session bus, else x11 (through XWayland in a Wayland "
+                       "session).")
+            .arg(QString::fromStdString(desktopNames)),
+        QStringLiteral("NAME"));
+    parser.addOptions({help, version, display, platform, desktop, installGnomeExtension});
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -76,7 +85,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                            .arg(parser.positionalArguments().constFirst()));
     }
     if (parser.isSet(help)) {
-        return Ending(CommandLine::Next::Print, HelpText(parser).toStdString());
+        CommandLine helped = Ending(CommandLine::Next::Print, HelpText(parser).toStdString());
+        helped.Help = true;
+        return helped;
     }
     if (parser.isSet(version)) {
         return Ending(CommandLine::Next::Print, std::string(kProgram) + " " QUILLMERE_VERSION "\n");
@@ -91,6 +102,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
     if (parser.isSet(platform)) {
         commandLine.Platform = parser.value(platform).toLocal8Bit().toStdString();
+    }
+    if (parser.isSet(desktop)) {
+        commandLine.Desktop = parser.value(desktop).toLocal8Bit().toStdString();
     }
     return commandLine;
 }

@@ -20,10 +20,15 @@ struct CommandLine {
     std::optional<std::string> Display;
     // The Qt platform the user asked for with -platform.
     std::optional<std::string> Platform;
+    // The binding forced with --desktop.
+    std::optional<std::string> Desktop;
+    // Text is the help, to which the desktop in use is still to be added.
+    bool Help = false;
 };
 
 // Reads the options with Qt's parser, which needs no application object.
 // Options take one dash or two, as X11 programs' options always have.
-CommandLine ParseCommandLine(int argc, char** argv);
+// desktopNames lists what --desktop takes, as "x11|kwin|gnome".
+CommandLine ParseCommandLine(int argc, char** argv, const std::string& desktopNames = "x11");
 
 }  // namespace quillmere::app

@@ -31,6 +31,16 @@ PlatformChoice ChoosePlatform(const CommandLine& commandLine) {
     return {"xcb", asked};
 }
 
+PlatformChoice ChooseCompositorPlatform(const CommandLine& commandLine) {
+    const std::string asked =
+        commandLine.Platform ? *commandLine.Platform : Environment("QT_QPA_PLATFORM");
+    const std::string_view name = std::string_view(asked).substr(0, asked.find(':'));
+    if (asked.empty() || name == "wayland") {
+        return {asked.empty() ? "wayland" : asked, {}};
+    }
+    return {"wayland", asked};
+}
+
 std::string ChooseDisplay(const CommandLine& commandLine) {
     return commandLine.Display ? *commandLine.Display : Environment("DISPLAY");
 }
@@ -45,6 +55,12 @@ std::string PlatformRefusedMessage(const std::string& platform) {
            "one of them; going on with xcb";
 }
 
+std::string WaylandPlatformRefusedMessage(const std::string& platform) {
+    return "the Qt platform \"" + platform +
+           "\" cannot be used: the compositor keeps Quillmere's window above only as a Wayland "
+           "window; going on with wayland";
+}
+
 std::string NoXWaylandMessage() {
     return "this is a Wayland session without XWayland: Quillmere needs XWayland (DISPLAY), "
            "as Wayland gives no program the pointer or other programs' windows";
@@ -53,6 +69,12 @@ std::string NoXWaylandMessage() {
 std::string WaylandSessionMessage() {
     return "this is a Wayland session: only X11 programs, which run through XWayland, can be "
            "described; Wayland gives no program the pointer or other programs' windows";
+}
+
+std::string CompositorFailedMessage(const std::string& compositor, const std::string& why,
+                                    bool forced) {
+    return "the " + compositor + " binding cannot start: " + why +
+           (forced ? "" : "; going on through XWayland");
 }
 
 std::string WaylandCaptionLine() {

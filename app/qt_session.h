@@ -20,6 +20,11 @@ struct PlatformChoice {
 // From -platform, else from QT_QPA_PLATFORM.
 PlatformChoice ChoosePlatform(const CommandLine& commandLine);
 
+// Where a compositor reports on every window and keeps the program's own
+// above by its app id, the window is a native Wayland one: "wayland",
+// whatever else was asked (then named in Refused).
+PlatformChoice ChooseCompositorPlatform(const CommandLine& commandLine);
+
 // From -display, else from DISPLAY; empty when neither names one.
 std::string ChooseDisplay(const CommandLine& commandLine);
 
@@ -29,8 +34,12 @@ bool IsWaylandSession();
 
 // What the user is told, each on one line of its own.
 std::string PlatformRefusedMessage(const std::string& platform);
+std::string WaylandPlatformRefusedMessage(const std::string& platform);
 std::string NoXWaylandMessage();
 std::string WaylandSessionMessage();
+// A compositor's binding that could not start, and what happens instead.
+std::string CompositorFailedMessage(const std::string& compositor, const std::string& why,
+                                    bool forced);
 // Shown in the caption line until the pointer first arrives on a window.
 std::string WaylandCaptionLine();
 

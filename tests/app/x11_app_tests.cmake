@@ -28,7 +28,10 @@ endforeach()
 target_sources(quillmere_program_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/x11_compositing_test.cpp)
 
 # The parts of the program that need no program around them.
-add_executable(quillmere_xwayland_desktop_tests ${CMAKE_CURRENT_LIST_DIR}/xwayland_desktop_test.cpp)
+add_executable(quillmere_xwayland_desktop_tests
+    ${CMAKE_CURRENT_LIST_DIR}/desktop_choice_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/xwayland_desktop_test.cpp
+)
 target_link_libraries(quillmere_xwayland_desktop_tests PRIVATE
     quillmere_app quillmere_test_support GTest::gtest_main)
 gtest_discover_tests(quillmere_xwayland_desktop_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS core)
@@ -70,4 +73,21 @@ gtest_discover_tests(quillmere_accessibility_tests
         TIMEOUT 120
         ENVIRONMENT "${QUILLMERE_LSAN_ENVIRONMENT}"
 )
+
+# The run with a compositor's binding, in a process of its own on a bus of
+# the test's own, around a side that tells when it is put in and taken out.
+find_package(Qt6 REQUIRED COMPONENTS Core DBus)
+add_executable(quillmere_compositor_side_child ${CMAKE_CURRENT_LIST_DIR}/compositor_side_child.cpp)
+target_link_libraries(quillmere_compositor_side_child PRIVATE quillmere_app)
+add_executable(quillmere_compositor_session_tests
+    ${CMAKE_CURRENT_LIST_DIR}/compositor_session_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/qt_private_bus.cpp
+)
+target_compile_definitions(quillmere_compositor_session_tests PRIVATE
+    QUILLMERE_CHILD="$<TARGET_FILE:quillmere_compositor_side_child>")
+target_link_libraries(quillmere_compositor_session_tests PRIVATE
+    quillmere_program_harness quillmere_test_support Qt6::DBus GTest::gtest)
+add_dependencies(quillmere_compositor_session_tests quillmere_compositor_side_child)
+gtest_discover_tests(quillmere_compositor_session_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS dbus TIMEOUT 60)
 include(${CMAKE_CURRENT_LIST_DIR}/gnome_shell_app_tests.cmake)

@@ -26,12 +26,14 @@ gtest_discover_tests(quillmere_x11_desktop_tests DISCOVERY_MODE PRE_TEST
 # built with the SHAPE extension.
 pkg_check_modules(QUILLMERE_XCB_SHAPE REQUIRED IMPORTED_TARGET xcb-shape)
 add_executable(quillmere_x11_own_server_tests
+    compositor_xwayland_test.cpp
     x11_display_change_test.cpp
     x11_frame_layouts_test.cpp
     x11_visible_rectangle_test.cpp
 )
 target_link_libraries(quillmere_x11_own_server_tests PRIVATE
-    quillmere_desktop quillmere_x11_test_harness PkgConfig::QUILLMERE_XCB_SHAPE GTest::gtest_main)
+    quillmere_desktop quillmere_compositor quillmere_x11_test_harness PkgConfig::QUILLMERE_XCB_SHAPE
+    GTest::gtest_main)
 gtest_discover_tests(quillmere_x11_own_server_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS x11 TIMEOUT 120)
 

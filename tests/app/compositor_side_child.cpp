@@ -1,0 +1,60 @@
+// The program's run with a compositor's binding, around a side that only
+// tells on standard output when it is put in and taken out. The compositor
+// is whoever owns org.example.TestCompositor on the session bus; with the
+// argument "refuse", the side refuses to start.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+
+#include "app/qt_compositor_binding.h"
+#include "app/qt_lost_server.h"
+#include "app/qt_quit_signals.h"
+
+namespace {
+
+using namespace quillmere;
+
+bool refuse = false;
+
+void Tell(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+class TellingSide final : public CompositorSide {
+  public:
+    std::string BusName() const override { return "org.example.TestCompositor"; }
+    void Start() override {
+        Tell("started");
+        if (refuse) {
+            throw DesktopUnavailable("the side refused");
+        }
+    }
+    void Stop() override { Tell("stopped"); }
+};
+
+std::unique_ptr<CompositorSide> MakeTellingSide(QDBusConnection&) {
+    return std::make_unique<TellingSide>();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    refuse = argc > 1 && std::strcmp(argv[1], "refuse") == 0;
+    QCoreApplication application(argc, argv);
+    app::QuitOnSignals();
+    const app::CompositorEntry entry{"test", "org.example.TestCompositor", MakeTellingSide};
+    try {
+        app::CompositorBinding binding(entry, QDBusConnection::sessionBus(), nullptr,
+                                       app::ExitForLostServer);
+        Tell("ready");
+        return QCoreApplication::exec();
+    } catch (const DesktopUnavailable& unavailable) {
+        std::fprintf(stderr, "quillmere: %s\n", unavailable.what());
+        return 1;
+    }
+}
