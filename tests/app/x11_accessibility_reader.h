@@ -38,6 +38,7 @@ enum class Role : std::uint32_t {
 enum class State : int {
     Checked = 4,
     Pressed = 20,
+    Showing = 25,
 };
 
 // One event as the accessibility bus delivers it to a listener.
