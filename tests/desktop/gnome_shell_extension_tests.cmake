@@ -28,3 +28,7 @@ gtest_discover_tests(quillmere_gnome_shell_extension_tests DISCOVERY_MODE PRE_TE
 add_executable(quillmere_gnome_shell_side_tests gnome_shell_side_test.cpp)
 target_link_libraries(quillmere_gnome_shell_side_tests PRIVATE quillmere_compositor GTest::gtest_main)
 gtest_discover_tests(quillmere_gnome_shell_side_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS core)
+
+# Not a test: latency and processor time (see the README).
+add_executable(quillmere_gnome_shell_measure gnome_shell_measure.cpp)
+target_link_libraries(quillmere_gnome_shell_measure PRIVATE quillmere_gnome_shell_harness)
