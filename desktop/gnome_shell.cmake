@@ -39,6 +39,9 @@ install(CODE "
         endif()
     endif()
     message(STATUS \"GNOME Shell extension: the \${form} form\")
+    # Both forms have the same files: the other form's, left from an
+    # earlier install, would be taken for up to date.
+    file(REMOVE_RECURSE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions/${QUILLMERE_GNOME_EXTENSION_UUID}\")
     file(INSTALL \"${QUILLMERE_GNOME_EXTENSION_DIR}/\${form}/${QUILLMERE_GNOME_EXTENSION_UUID}\"
          DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions\")
 ")
