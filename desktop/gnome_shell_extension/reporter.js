@@ -102,6 +102,7 @@ class QuillmereReporter {
         this._trackerSignal = 0;
         this._lastWindowId = null;
         this._lastMonitor = -1;
+        this._waitingToShow = new Map();  // window -> its 'shown' handler
     }
 
     enable() {
@@ -145,6 +146,9 @@ class QuillmereReporter {
         for (const id of this._displaySignals)
             global.display.disconnect(id);
         this._displaySignals = [];
+        for (const [window, id] of this._waitingToShow)
+            window.disconnect(id);
+        this._waitingToShow.clear();
         this._trackerSignal = 0;
         this._cancellable = null;
         this._connection = null;
@@ -180,7 +184,21 @@ class QuillmereReporter {
     }
 
     _keepAboveIfOurs(window) {
-        if (window && this._programPid && window.get_pid() === this._programPid && !window.is_above())
+        if (!window || !this._programPid || window.get_pid() !== this._programPid)
+            return;
+        // The state is set once the shell has placed and shown the window.
+        const actor = window.get_compositor_private();
+        if (!actor || !actor.visible) {
+            if (!this._waitingToShow.has(window)) {
+                this._waitingToShow.set(window, window.connect('shown', () => {
+                    window.disconnect(this._waitingToShow.get(window));
+                    this._waitingToShow.delete(window);
+                    this._keepAboveIfOurs(window);
+                }));
+            }
+            return;
+        }
+        if (!window.is_above())
             window.make_above();
     }
 

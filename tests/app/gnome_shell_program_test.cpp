@@ -100,7 +100,7 @@ class GnomeShellProgramRun : public ::testing::Test {
     }
 
     // Where the shell put the program's window, as the program describes
-    // itself while it is alone: the tests point around it.
+    // itself where the shell puts new windows: the tests point around it.
     void FindOwnWindow() {
         static const QRegularExpression place(
             QStringLiteral(" at (-?\\d+), (-?\\d+), size (\\d+)x(\\d+)"));
@@ -119,6 +119,12 @@ class GnomeShellProgramRun : public ::testing::Test {
                         std::chrono::milliseconds(500))) {
                     continue;
                 }
+                // The miniature is told after the lines: its description
+                // must be of the same window.
+                const QString title = LineNames()[0].mid(QStringLiteral("Caption: ").size());
+                ASSERT_TRUE(WaitWithEvents([&] {
+                    return MiniatureDescription().startsWith(title + QStringLiteral(" at "));
+                })) << MiniatureDescription().toStdString();
                 const QRegularExpressionMatch found = place.match(MiniatureDescription());
                 ASSERT_TRUE(found.hasMatch()) << MiniatureDescription().toStdString();
                 ownFrame_ = {found.captured(1).toInt(), found.captured(2).toInt(),
@@ -284,11 +290,17 @@ TEST_F(GnomeShellProgramRun, DISABLED_FindsControlsInsideX11Windows) {
 }
 
 TEST_F(GnomeShellProgramRun, IsKeptAboveAndDescribesItself) {
-    // A window opened after the program, over its place, stays beneath it.
+    // A window opened after the program, over all its possible places,
+    // stays beneath it.
     auto native = ShowWaylandWindow(1000, 900, "Opened later");
     const auto [x, y] = FreePointIn(kCentredWindow);
     session_->MovePointerTo(x, y);
     ASSERT_EQ(LinesWhenCaptionIs(QStringLiteral("Caption: Opened later")).size(), 3u);
+    // The shell may have moved it since: it is looked for again, at points
+    // that the other window covers too.
+    FindOwnWindow();
+    ASSERT_TRUE(Contains(kCentredWindow, ownFrame_.Left, ownFrame_.Top) ||
+                Contains(kCentredWindow, ownFrame_.Right - 1, ownFrame_.Bottom - 1));
     session_->MovePointerTo((ownFrame_.Left + ownFrame_.Right) / 2,
                             (ownFrame_.Top + ownFrame_.Bottom) / 2);
     ASSERT_TRUE(WaitWithEvents([&] {
