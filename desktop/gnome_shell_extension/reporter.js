@@ -102,7 +102,7 @@ class QuillmereReporter {
         this._trackerSignal = 0;
         this._lastWindowId = null;
         this._lastMonitor = -1;
-        this._waitingToShow = new Map();  // window -> its 'shown' handler
+        this._waitingToShow = new Map();  // window -> its handlers until shown
     }
 
     enable() {
@@ -146,8 +146,10 @@ class QuillmereReporter {
         for (const id of this._displaySignals)
             global.display.disconnect(id);
         this._displaySignals = [];
-        for (const [window, id] of this._waitingToShow)
-            window.disconnect(id);
+        for (const [window, ids] of this._waitingToShow) {
+            for (const id of ids)
+                window.disconnect(id);
+        }
         this._waitingToShow.clear();
         this._trackerSignal = 0;
         this._cancellable = null;
@@ -190,11 +192,18 @@ class QuillmereReporter {
         const actor = window.get_compositor_private();
         if (!actor || !actor.visible) {
             if (!this._waitingToShow.has(window)) {
-                this._waitingToShow.set(window, window.connect('shown', () => {
-                    window.disconnect(this._waitingToShow.get(window));
+                const stopWaiting = () => {
+                    for (const id of this._waitingToShow.get(window))
+                        window.disconnect(id);
                     this._waitingToShow.delete(window);
-                    this._keepAboveIfOurs(window);
-                }));
+                };
+                this._waitingToShow.set(window, [
+                    window.connect('shown', () => {
+                        stopWaiting();
+                        this._keepAboveIfOurs(window);
+                    }),
+                    window.connect('unmanaged', stopWaiting),
+                ]);
             }
             return;
         }

@@ -108,7 +108,7 @@ class GnomeShellProgramRun : public ::testing::Test {
         // it, or puts it top left when another window took the focus first.
         const QDeadlineTimer deadline(std::chrono::seconds(30));
         while (!deadline.hasExpired()) {
-            for (const auto [x, y] : {std::pair{640, 528}, std::pair{140, 160}}) {
+            for (const auto& [x, y] : {std::pair{640, 528}, std::pair{140, 160}}) {
                 session_->MovePointerTo(x, y);
                 if (!WaitWithEvents(
                         [&] {
@@ -248,13 +248,21 @@ TEST_F(GnomeShellProgramRun, DescribesX11WindowsAsTheXServerSeesThem) {
     const int width = inside.Right - inside.Left + static_cast<int>(left + right);
     const int height = inside.Bottom - inside.Top + static_cast<int>(top + bottom);
     EXPECT_EQ(lines[2].toStdString(), "Size: " + std::to_string(width) + "x" + std::to_string(height));
-    EXPECT_TRUE(MiniatureDescription().startsWith(
-        QStringLiteral("X11 window at %1, %2, size %3x%4")
-            .arg(inside.Left - static_cast<int>(left))
-            .arg(inside.Top - static_cast<int>(top))
-            .arg(width)
-            .arg(height)))
-        << MiniatureDescription().toStdString();
+    // The shell may still be moving the window out from under the top bar:
+    // the X server is asked again until it agrees, or the time is up.
+    QString expected;
+    WaitWithEvents([&] {
+        const TRect area = client.InsideArea(window);
+        const auto [l, r, t, b] = client.FrameExtents(window);
+        expected = QStringLiteral("X11 window at %1, %2, size %3x%4")
+                       .arg(area.Left - static_cast<int>(l))
+                       .arg(area.Top - static_cast<int>(t))
+                       .arg(area.Right - area.Left + static_cast<int>(l + r))
+                       .arg(area.Bottom - area.Top + static_cast<int>(t + b));
+        return MiniatureDescription().startsWith(expected);
+    });
+    EXPECT_TRUE(MiniatureDescription().startsWith(expected))
+        << MiniatureDescription().toStdString() << " / " << expected.toStdString();
 }
 
 // Not run: here XWayland's own pointer stays where it was while the remote

@@ -130,13 +130,25 @@ TEST_F(GnomeShellExtension, DescribesX11WindowsAsTheXServerSeesThem) {
     EXPECT_EQ(Text(report, "class"), QStringLiteral("QuillmereTest"));
     EXPECT_EQ(static_cast<xcb_window_t>(Number(report, "x11Window")), window);
     // The frame a person sees: the client's area widened by the frame the
-    // window manager says it drew, title bar included.
-    const auto [left, right, top, bottom] = client.FrameExtents(window);
-    EXPECT_GT(top, 0u) << "a server-side title bar";
-    EXPECT_EQ(Number(report, "left"), inside.Left - static_cast<int>(left));
-    EXPECT_EQ(Number(report, "top"), inside.Top - static_cast<int>(top));
-    EXPECT_EQ(Number(report, "width"), inside.Right - inside.Left + static_cast<int>(left + right));
-    EXPECT_EQ(Number(report, "height"), inside.Bottom - inside.Top + static_cast<int>(top + bottom));
+    // window manager says it drew, title bar included. The shell may still
+    // be moving the window out from under the top bar when it reports, so
+    // the X server is given a moment to agree.
+    auto frameFromX = [&] {
+        const TRect area = client.InsideArea(window);
+        const auto [left, right, top, bottom] = client.FrameExtents(window);
+        EXPECT_GT(top, 0u) << "a server-side title bar";
+        return TRect{area.Left - static_cast<int>(left), area.Top - static_cast<int>(top),
+                     area.Right + static_cast<int>(right), area.Bottom + static_cast<int>(bottom)};
+    };
+    const TRect reported = {Number(report, "left"), Number(report, "top"),
+                            Number(report, "left") + Number(report, "width"),
+                            Number(report, "top") + Number(report, "height")};
+    WaitUntil([&] { return frameFromX() == reported; }, 5s);
+    const TRect frame = frameFromX();
+    EXPECT_EQ(reported.Left, frame.Left);
+    EXPECT_EQ(reported.Top, frame.Top);
+    EXPECT_EQ(reported.Right, frame.Right);
+    EXPECT_EQ(reported.Bottom, frame.Bottom);
 }
 
 TEST_F(GnomeShellExtension, TheTopWindowWinsAndAWindowClosingUnderThePointerIsReported) {
