@@ -60,16 +60,16 @@ std::string ShellVersion() {
 std::optional<std::string> Gsettings(const QStringList& arguments) {
     QProcess gsettings;
     gsettings.start(QStringLiteral("gsettings"), arguments);
-    if (!gsettings.waitForFinished(kMilliseconds) || gsettings.exitStatus() != QProcess::NormalExit ||
-        gsettings.exitCode() != 0) {
+    if (!gsettings.waitForFinished(kMilliseconds) ||
+        gsettings.exitStatus() != QProcess::NormalExit || gsettings.exitCode() != 0) {
         return std::nullopt;
     }
     return gsettings.readAllStandardOutput().toStdString();
 }
 
 std::optional<std::string> ReadList(const char* key) {
-    return Gsettings({QStringLiteral("get"), QStringLiteral("org.gnome.shell"),
-                      QString::fromLatin1(key)});
+    return Gsettings(
+        {QStringLiteral("get"), QStringLiteral("org.gnome.shell"), QString::fromLatin1(key)});
 }
 
 bool WriteList(const char* key, const std::string& list) {
@@ -79,9 +79,9 @@ bool WriteList(const char* key, const std::string& list) {
 }
 
 bool CopyForm(GnomeExtensionForm form, const QString& folder, std::string& problem) {
-    const QString source = kEmbedded.arg(form == GnomeExtensionForm::Legacy ? QStringLiteral("legacy")
-                                                                           : QStringLiteral("module"),
-                                         QString::fromLatin1(kGnomeExtensionUuid));
+    const QString source = kEmbedded.arg(
+        form == GnomeExtensionForm::Legacy ? QStringLiteral("legacy") : QStringLiteral("module"),
+        QString::fromLatin1(kGnomeExtensionUuid));
     const QFileInfo target(folder);
     if (target.isSymLink()) {
         problem = folder.toStdString() + " is a symbolic link; remove it first";
@@ -176,8 +176,8 @@ int InstallGnomeExtension() {
     }
     const std::string version = ShellVersion();
     const GnomeExtensionForm form = FormForShellVersion(version);
-    const QString folder =
-        QString::fromLocal8Bit(extensions->c_str()) + QLatin1Char('/') + QLatin1String(kGnomeExtensionUuid);
+    const QString folder = QString::fromLocal8Bit(extensions->c_str()) + QLatin1Char('/') +
+                           QLatin1String(kGnomeExtensionUuid);
     std::string problem;
     if (!CopyForm(form, folder, problem)) {
         Say(stderr, "cannot install the GNOME Shell extension: " + problem);
@@ -202,15 +202,17 @@ int InstallGnomeExtension() {
     }
     const std::string shell =
         form == GnomeExtensionForm::Legacy ? "GNOME Shell 43 and 44" : "GNOME Shell 45 and later";
-    Say(stdout, "installed the GNOME Shell extension for " + shell + " in " +
-                    folder.toStdString() + " and enabled it; log out and in again for GNOME Shell "
-                                           "to load it");
-    const auto userExtensionsOff = Gsettings({QStringLiteral("get"), QStringLiteral("org.gnome.shell"),
-                                              QStringLiteral("disable-user-extensions")});
+    Say(stdout, "installed the GNOME Shell extension for " + shell + " in " + folder.toStdString() +
+                    " and enabled it; log out and in again for GNOME Shell "
+                    "to load it");
+    const auto userExtensionsOff =
+        Gsettings({QStringLiteral("get"), QStringLiteral("org.gnome.shell"),
+                   QStringLiteral("disable-user-extensions")});
     if (userExtensionsOff && Trimmed(*userExtensionsOff) == "true") {
-        Say(stdout, "GNOME Shell's user extensions are switched off: switch them on in the "
-                    "Extensions application, or with gsettings set org.gnome.shell "
-                    "disable-user-extensions false");
+        Say(stdout,
+            "GNOME Shell's user extensions are switched off: switch them on in the "
+            "Extensions application, or with gsettings set org.gnome.shell "
+            "disable-user-extensions false");
     }
     return 0;
 }

@@ -61,8 +61,8 @@ std::string WhyNotRunning(const QVariantMap& info) {
     }
     // The shell gives the state as a double; anything else is no state.
     const QVariant state = info.value(QStringLiteral("state"));
-    const int number = state.metaType().id() == QMetaType::Double ? static_cast<int>(state.toDouble())
-                                                                  : -1;
+    const int number =
+        state.metaType().id() == QMetaType::Double ? static_cast<int>(state.toDouble()) : -1;
     switch (static_cast<GnomeExtensionState>(number)) {
         case GnomeExtensionState::Active:
             return {};

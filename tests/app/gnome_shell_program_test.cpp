@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 #include "child_process.h"
 #include "gnome_shell_session.h"
@@ -82,8 +82,8 @@ class GnomeShellProgramRun : public ::testing::Test {
         }
         program_ = std::make_unique<ChildProcess>(std::vector<std::string>{QUILLMERE_PROGRAM},
                                                   environment, true);
-        reader_ = std::make_unique<AtSpiReader>("unix:path=" + session_->Directory() +
-                                                "/session-bus");
+        reader_ =
+            std::make_unique<AtSpiReader>("unix:path=" + session_->Directory() + "/session-bus");
         // A shared two-core machine can take longer than one wait.
         std::optional<Accessible> application;
         for (int attempt = 0; attempt < 3 && !application; ++attempt) {
@@ -191,7 +191,8 @@ class GnomeShellProgramRun : public ::testing::Test {
         return miniature ? reader_->Description(*miniature) : QString();
     }
 
-    std::unique_ptr<ChildProcess> ShowWaylandWindow(int width, int height, const std::string& title) {
+    std::unique_ptr<ChildProcess> ShowWaylandWindow(int width, int height,
+                                                    const std::string& title) {
         auto window = std::make_unique<ChildProcess>(
             std::vector<std::string>{QUILLMERE_WAYLAND_TEST_WINDOW, std::to_string(width),
                                      std::to_string(height), title, "example.quillmere.Native"},
@@ -247,7 +248,8 @@ TEST_F(GnomeShellProgramRun, DescribesX11WindowsAsTheXServerSeesThem) {
     EXPECT_EQ(lines[1].toStdString(), "Class: QuillmereTest, Handle :" + Hex(window));
     const int width = inside.Right - inside.Left + static_cast<int>(left + right);
     const int height = inside.Bottom - inside.Top + static_cast<int>(top + bottom);
-    EXPECT_EQ(lines[2].toStdString(), "Size: " + std::to_string(width) + "x" + std::to_string(height));
+    EXPECT_EQ(lines[2].toStdString(),
+              "Size: " + std::to_string(width) + "x" + std::to_string(height));
     // The shell may still be moving the window out from under the top bar:
     // the X server is asked again until it agrees, or the time is up.
     QString expected;
@@ -277,23 +279,27 @@ TEST_F(GnomeShellProgramRun, DISABLED_FindsControlsInsideX11Windows) {
     const TRect inside = client.InsideArea(window);
     const auto [controlX, controlY] =
         FreePointIn({inside.Left, inside.Top, inside.Right - 80, inside.Bottom - 40});
-    const xcb_window_t control = client.CreateChild(
-        window, {controlX - inside.Left, controlY - inside.Top, controlX - inside.Left + 80,
-                 controlY - inside.Top + 40}, 0);
+    const xcb_window_t control =
+        client.CreateChild(window,
+                           {controlX - inside.Left, controlY - inside.Top,
+                            controlX - inside.Left + 80, controlY - inside.Top + 40},
+                           0);
     session_->MovePointerTo(controlX + 40, controlY + 20);
     ASSERT_TRUE(WaitWithEvents([&] {
         const std::vector<QString> names = LineNames();
         return names.size() == 3 && names[1].endsWith(QString::fromStdString(Hex(control)));
-    })) << (LineNames().size() == 3 ? LineNames()[1].toStdString() : "") << " X pointer "
-        << [&] {
-               xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(
-                   client.Raw(), xcb_query_pointer(client.Raw(), client.Root()), nullptr);
-               std::string where = p ? std::to_string(p->root_x) + "," + std::to_string(p->root_y) +
-                                           " child " + Hex(p->child)
-                                     : "?";
-               free(p);
-               return where;
-           }() << " control " << Hex(control) << " at " << controlX << "," << controlY;
+    })) << (LineNames().size() == 3 ? LineNames()[1].toStdString() : "")
+        << " X pointer " <<
+        [&] {
+            xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(
+                client.Raw(), xcb_query_pointer(client.Raw(), client.Root()), nullptr);
+            std::string where = p ? std::to_string(p->root_x) + "," + std::to_string(p->root_y) +
+                                        " child " + Hex(p->child)
+                                  : "?";
+            free(p);
+            return where;
+        }()
+        << " control " << Hex(control) << " at " << controlX << "," << controlY;
     EXPECT_EQ(LineNames()[2], QStringLiteral("Size: 80x40"));
 }
 
@@ -313,7 +319,8 @@ TEST_F(GnomeShellProgramRun, IsKeptAboveAndDescribesItself) {
                             (ownFrame_.Top + ownFrame_.Bottom) / 2);
     ASSERT_TRUE(WaitWithEvents([&] {
         const std::vector<QString> lines = LineNames();
-        return lines.size() == 3 && lines[1].startsWith(QStringLiteral("Class: quillmere, Handle :"));
+        return lines.size() == 3 &&
+               lines[1].startsWith(QStringLiteral("Class: quillmere, Handle :"));
     })) << Shown();
     const std::vector<QString> lines = LineNames();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Caption: Screen area "))) << Shown();
@@ -376,8 +383,10 @@ TEST(GnomeShellProgram, WithoutTheExtensionFallsBackToXWaylandAndSaysWhatToDo) {
               std::string::npos)
         << said;
     EXPECT_NE(said.find("only X11 programs"), std::string::npos) << said;
-    EXPECT_FALSE(session.Bus().interface()->isServiceRegistered(
-        QStringLiteral("example.quillmere.Quillmere")).value())
+    EXPECT_FALSE(session.Bus()
+                     .interface()
+                     ->isServiceRegistered(QStringLiteral("example.quillmere.Quillmere"))
+                     .value())
         << "the program's name is left to a program that uses it";
 
     const std::optional<Accessible> frame = reader.FirstDescendant(*application, Role::Frame);

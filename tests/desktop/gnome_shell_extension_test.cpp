@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 #include "child_process.h"
 #include "gnome_shell_session.h"
@@ -118,9 +118,8 @@ TEST_F(GnomeShellExtension, DescribesNativeWindowsByTheirExactSize) {
 TEST_F(GnomeShellExtension, DescribesX11WindowsAsTheXServerSeesThem) {
     setenv("XAUTHORITY", session_->XAuthority().c_str(), 1);
     TestClient client(session_->XDisplay());
-    const xcb_window_t window =
-        client.CreateManaged({0, 0, 300, 200}, "X11 test window",
-                             std::string("quillmere-test\0QuillmereTest\0", 29));
+    const xcb_window_t window = client.CreateManaged(
+        {0, 0, 300, 200}, "X11 test window", std::string("quillmere-test\0QuillmereTest\0", 29));
     const TRect inside = client.InsideArea(window);
     ASSERT_TRUE(sink_->Own());
     session_->MovePointerTo((inside.Left + inside.Right) / 2, (inside.Top + inside.Bottom) / 2);

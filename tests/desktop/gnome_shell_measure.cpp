@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "no report for a move\n");
                 return 1;
             }
-            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            latencies.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         std::sort(latencies.begin(), latencies.end());
         std::printf("move to report, 60 window changes: median %.1f ms, p90 %.1f ms\n",
@@ -104,10 +105,14 @@ int main(int argc, char** argv) {
             std::vector<std::string> environment = session.Environment();
             environment.push_back("QT_QPA_PLATFORM");
             ChildProcess program({argv[1]}, environment);
-            WaitUntil([&] {
-                return session.Bus().interface()->isServiceRegistered(
-                    QStringLiteral("example.quillmere.Quillmere")).value();
-            }, std::chrono::seconds(30));
+            WaitUntil(
+                [&] {
+                    return session.Bus()
+                        .interface()
+                        ->isServiceRegistered(QStringLiteral("example.quillmere.Quillmere"))
+                        .value();
+                },
+                std::chrono::seconds(30));
             std::this_thread::sleep_for(std::chrono::seconds(5));
             const double before = ProcessorSeconds(program.Pid());
             std::this_thread::sleep_for(std::chrono::seconds(30));

@@ -78,7 +78,8 @@ pid_t ParentOf(pid_t pid) {
 
 GnomeShellSession::GnomeShellSession(const Options& options) {
     if (geteuid() != 0) {
-        throw std::runtime_error("GNOME Shell session: needs root, for a mount namespace of its own");
+        throw std::runtime_error(
+            "GNOME Shell session: needs root, for a mount namespace of its own");
     }
     std::string pattern = (fs::temp_directory_path() / "quillmere-gnome-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -222,8 +223,8 @@ QString GnomeShellSession::ShellOwner() const {
 
 QVariantMap GnomeShellSession::ExtensionInfo(const QString& uuid) const {
     QDBusMessage call = QDBusMessage::createMethodCall(
-        kShellName, QStringLiteral("/org/gnome/Shell"), QStringLiteral("org.gnome.Shell.Extensions"),
-        QStringLiteral("GetExtensionInfo"));
+        kShellName, QStringLiteral("/org/gnome/Shell"),
+        QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("GetExtensionInfo"));
     call << uuid;
     const QDBusReply<QVariantMap> reply = Bus().call(call, QDBus::Block, 5000);
     return reply.isValid() ? reply.value() : QVariantMap();
@@ -231,7 +232,8 @@ QVariantMap GnomeShellSession::ExtensionInfo(const QString& uuid) const {
 
 void GnomeShellSession::EnableExtension(const QString& uuid, bool enable) const {
     QDBusMessage call = QDBusMessage::createMethodCall(
-        kShellName, QStringLiteral("/org/gnome/Shell"), QStringLiteral("org.gnome.Shell.Extensions"),
+        kShellName, QStringLiteral("/org/gnome/Shell"),
+        QStringLiteral("org.gnome.Shell.Extensions"),
         enable ? QStringLiteral("EnableExtension") : QStringLiteral("DisableExtension"));
     call << uuid;
     const QDBusReply<bool> reply = Bus().call(call, QDBus::Block, 5000);
@@ -255,9 +257,10 @@ void GnomeShellSession::WaitForShell() {
         },
         kShellStart, 50ms);
     if (!answering || shell_->WaitForExit(0ms) != -1) {
-        throw std::runtime_error("GNOME Shell session: the shell did not start (is gnome-shell "
-                                 "installed?); its log:\n" +
-                                 ShellLog());
+        throw std::runtime_error(
+            "GNOME Shell session: the shell did not start (is gnome-shell "
+            "installed?); its log:\n" +
+            ShellLog());
     }
 }
 
@@ -299,9 +302,9 @@ QString GnomeShellSession::RemoteDesktopSession() {
         return remoteSession_;
     }
     const QDBusReply<QDBusObjectPath> created = Bus().call(
-        QDBusMessage::createMethodCall(kRemoteDesktopName, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
-                                       QStringLiteral("org.gnome.Mutter.RemoteDesktop"),
-                                       QStringLiteral("CreateSession")),
+        QDBusMessage::createMethodCall(
+            kRemoteDesktopName, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
+            QStringLiteral("org.gnome.Mutter.RemoteDesktop"), QStringLiteral("CreateSession")),
         QDBus::Block, 5000);
     if (!created.isValid()) {
         throw std::runtime_error("GNOME Shell session: no remote desktop session: " +
@@ -325,9 +328,9 @@ void GnomeShellSession::MovePointerTo(int x, int y) {
     }
     const QString session = RemoteDesktopSession();
     auto move = [&](double dx, double dy) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            kRemoteDesktopName, session, kRemoteSessionInterface,
-            QStringLiteral("NotifyPointerMotionRelative"));
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(kRemoteDesktopName, session, kRemoteSessionInterface,
+                                           QStringLiteral("NotifyPointerMotionRelative"));
         call << dx << dy;
         const QDBusMessage reply = Bus().call(call, QDBus::Block, 5000);
         if (reply.type() != QDBusMessage::ReplyMessage) {
@@ -349,9 +352,9 @@ void GnomeShellSession::MovePointerTo(int x, int y) {
 }
 
 void GnomeShellSession::HoldShift(bool down) {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kRemoteDesktopName, RemoteDesktopSession(),
-                                       kRemoteSessionInterface, QStringLiteral("NotifyKeyboardKeycode"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kRemoteDesktopName, RemoteDesktopSession(),
+                                                       kRemoteSessionInterface,
+                                                       QStringLiteral("NotifyKeyboardKeycode"));
     call << kLeftShift << down;
     const QDBusMessage reply = Bus().call(call, QDBus::Block, 5000);
     if (reply.type() != QDBusMessage::ReplyMessage) {

@@ -30,8 +30,7 @@ struct Window {
     bool closed = false;
 };
 
-void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
-              uint32_t) {
+void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
     auto* window = static_cast<Window*>(data);
     if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
         window->compositor = static_cast<wl_compositor*>(
@@ -39,8 +38,8 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
     } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
         window->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
     } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
-        window->wmBase = static_cast<xdg_wm_base*>(
-            wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
+        window->wmBase =
+            static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
     }
 }
 
