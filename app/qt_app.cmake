@@ -17,8 +17,15 @@ target_compile_definitions(quillmere_app PRIVATE QUILLMERE_VERSION="${PROJECT_VE
 target_link_libraries(quillmere_app PUBLIC
     quillmere_core quillmere_desktop quillmere_compositor Qt6::DBus Qt6::Gui)
 
+# The run of the program with its window, for the program and for the tests
+# that run it with compositors of their own.
+add_library(quillmere_program STATIC ${CMAKE_CURRENT_LIST_DIR}/qt_program.cpp)
+target_link_libraries(quillmere_program PUBLIC quillmere_app quillmere_ui Qt6::Widgets)
+# The artwork's header only: the artwork itself is linked into each program.
+target_include_directories(quillmere_program PRIVATE ${PROJECT_SOURCE_DIR})
+
 add_executable(quillmere ${CMAKE_CURRENT_LIST_DIR}/qt_main.cpp)
-target_link_libraries(quillmere PRIVATE quillmere_app quillmere_ui quillmere_desktop quillmere_resources Qt6::Widgets)
+target_link_libraries(quillmere PRIVATE quillmere_program quillmere_resources)
 
 include(GNUInstallDirs)
 install(TARGETS quillmere RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

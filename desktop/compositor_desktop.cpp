@@ -139,8 +139,10 @@ std::string CompositorDesktop::GetClassNameA(HWND window, int capacity) {
 }
 
 int CompositorDesktop::GetSystemMetrics(SystemMetric metric) {
+    // The window's caption is made before the compositor's first report
+    // arrives: XWayland's screen is the best guess until then.
     if (!latest_) {
-        return 0;
+        return xwayland_ != nullptr ? xwayland_->GetSystemMetrics(metric) : 0;
     }
     const TRect& primary = latest_->Primary;
     return metric == SystemMetric::ScreenWidth ? primary.Right - primary.Left

@@ -81,7 +81,8 @@ TEST(ProgramCommandLine, AnswersBeforeOpeningAnything) {
         {"help",
          {"--help"},
          0,
-         {"Usage: quillmere [options]", "--display <DISPLAY>", "--version"},
+         {"Usage: quillmere [options]", "--display <DISPLAY>", "--desktop <NAME>", "--version",
+          "\nDesktop in use: x11 (X11 session)\n"},
          {}},
         {"help, short", {"-h"}, 0, {"Usage: quillmere [options]"}, {}},
         {"version", {"--version"}, 0, {"quillmere " QUILLMERE_VERSION "\n"}, {}},
@@ -89,6 +90,7 @@ TEST(ProgramCommandLine, AnswersBeforeOpeningAnything) {
         {"unknown option in X11 style", {"-geometry", "+0+0"}, 2, {}, {"'geometry'", "Usage:"}},
         {"stray argument", {"notes.txt"}, 2, {}, {"'notes.txt'", "Usage: quillmere"}},
         {"display without its name", {"-display"}, 2, {}, {"'-display'", "Usage: quillmere"}},
+        {"unknown desktop", {"--desktop=mutter"}, 2, {}, {"\"mutter\"", "known are x11"}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.Name);

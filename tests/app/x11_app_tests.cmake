@@ -3,6 +3,7 @@ add_library(quillmere_program_harness STATIC
     ${CMAKE_CURRENT_LIST_DIR}/x_probe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/child_process.cpp
     ${CMAKE_CURRENT_LIST_DIR}/program_environment.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/weston_session.cpp
 )
 target_include_directories(quillmere_program_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(quillmere_program_harness PUBLIC quillmere_x11_test_harness)
@@ -90,4 +91,27 @@ target_link_libraries(quillmere_compositor_session_tests PRIVATE
 add_dependencies(quillmere_compositor_session_tests quillmere_compositor_side_child)
 gtest_discover_tests(quillmere_compositor_session_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS dbus TIMEOUT 60)
+
+# The program as a native Wayland window on weston, with a compositor of the
+# test's own that reports over the session bus, read over AT-SPI.
+add_executable(quillmere_test_compositor_program
+    ${CMAKE_CURRENT_LIST_DIR}/test_compositor_program.cpp)
+target_link_libraries(quillmere_test_compositor_program PRIVATE
+    quillmere_program quillmere_resources)
+add_executable(quillmere_wayland_program_tests
+    ${CMAKE_CURRENT_LIST_DIR}/wayland_program_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_bus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_reader.cpp
+)
+set_target_properties(quillmere_wayland_program_tests PROPERTIES AUTOMOC ON)
+target_compile_definitions(quillmere_wayland_program_tests PRIVATE
+    QUILLMERE_TEST_COMPOSITOR_PROGRAM="$<TARGET_FILE:quillmere_test_compositor_program>"
+    QUILLMERE_SESSION_BUS_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_session_bus.sh")
+target_link_libraries(quillmere_wayland_program_tests PRIVATE
+    quillmere_program_harness Qt6::DBus GTest::gtest)
+add_dependencies(quillmere_wayland_program_tests quillmere_test_compositor_program)
+gtest_discover_tests(quillmere_wayland_program_tests
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS e2e TIMEOUT 120 ENVIRONMENT "${QUILLMERE_LSAN_ENVIRONMENT}"
+)
 include(${CMAKE_CURRENT_LIST_DIR}/gnome_shell_app_tests.cmake)

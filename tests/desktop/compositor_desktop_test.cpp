@@ -146,6 +146,19 @@ class CompositorDesktopOverXWayland : public ::testing::Test {
     CompositorDesktop desktop_{&xwayland_};
 };
 
+TEST(CompositorDesktopBeforeAnyReport, GivesXWaylandsScreenSizeUntilTheFirstReport) {
+    FakeDesktop xwayland;
+    xwayland.ScreenWidth = 1366;
+    xwayland.ScreenHeight = 768;
+    CompositorDesktop desktop(&xwayland);
+    EXPECT_EQ(desktop.GetSystemMetrics(SystemMetric::ScreenWidth), 1366);
+    EXPECT_EQ(desktop.GetSystemMetrics(SystemMetric::ScreenHeight), 768);
+    EXPECT_EQ(desktop.WindowFromPoint(desktop.GetCursorPos()), 0u);
+
+    desktop.Accept(Desktop({1500, 700}));
+    EXPECT_EQ(desktop.GetSystemMetrics(SystemMetric::ScreenWidth), 1920);
+}
+
 TEST_F(CompositorDesktopOverXWayland, FindsTheControlUnderXWaylandsPointer) {
     xwayland_.Pointer = {50, 230};
     const TPoint pointer = desktop_.GetCursorPos();
