@@ -29,3 +29,4 @@ target_link_libraries(quillmere PRIVATE quillmere_program quillmere_resources)
 
 include(GNUInstallDirs)
 install(TARGETS quillmere RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+include(${CMAKE_CURRENT_LIST_DIR}/gnome_extension_install.cmake)

@@ -12,7 +12,8 @@ namespace {
 
 constexpr const char* kProgram = "quillmere";
 constexpr const char* kUsage =
-    "Usage: quillmere [-display DISPLAY] [-platform xcb] [--desktop NAME] [--help] [--version]";
+    "Usage: quillmere [-display DISPLAY] [-platform xcb] [--desktop NAME] "
+    "[--install-gnome-extension] [--help] [--version]";
 
 // The parser names the program only when an application object exists,
 // which is not yet the case.
@@ -58,6 +59,10 @@ CommandLine ParseCommandLine(int argc, char** argv, const std::string& desktopNa
         QStringLiteral("The Qt platform; only xcb can work, and any other is replaced by it. "
                        "With a compositor's binding the window is a Wayland one."),
         QStringLiteral("NAME"));
+    const QCommandLineOption installGnomeExtension(
+        QStringLiteral("install-gnome-extension"),
+        QStringLiteral("Install the GNOME Shell extension for this user, enable it, and exit; "
+                       "GNOME Shell loads it at the next login."));
     const QCommandLineOption desktop(
         QStringLiteral("desktop"),
         QStringLiteral("The binding that asks the desktop, one of %1; without it: x11 when "
@@ -66,7 +71,7 @@ CommandLine ParseCommandLine(int argc, char** argv, const std::string& desktopNa
                        "session).")
             .arg(QString::fromStdString(desktopNames)),
         QStringLiteral("NAME"));
-    parser.addOptions({help, version, display, platform, desktop});
+    parser.addOptions({help, version, display, platform, desktop, installGnomeExtension});
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -88,6 +93,10 @@ CommandLine ParseCommandLine(int argc, char** argv, const std::string& desktopNa
         return Ending(CommandLine::Next::Print, std::string(kProgram) + " " QUILLMERE_VERSION "\n");
     }
     CommandLine commandLine;
+    if (parser.isSet(installGnomeExtension)) {
+        commandLine.Then = CommandLine::Next::InstallGnomeExtension;
+        return commandLine;
+    }
     if (parser.isSet(display)) {
         commandLine.Display = parser.value(display).toLocal8Bit().toStdString();
     }

@@ -9,6 +9,7 @@ const std::vector<CompositorEntry>& Compositors() {
         // KWin (Plasma):
         {"kwin", "org.kde.KWin", &MakeKWinSide},
         // GNOME Shell:
+        {"gnome", "org.gnome.Shell", &MakeGnomeShellSide},
 
     };
     return compositors;

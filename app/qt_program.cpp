@@ -14,6 +14,7 @@
 #include "app/qt_command_line.h"
 #include "app/qt_compositor_binding.h"
 #include "app/qt_desktop_choice.h"
+#include "app/qt_gnome_extension_install.h"
 #include "app/qt_lost_server.h"
 #include "app/qt_quit_signals.h"
 #include "app/qt_session.h"
@@ -84,6 +85,9 @@ int RunProgram(int argc, char** argv, const std::vector<CompositorEntry>& compos
     }
     const app::CommandLine commandLine =
         app::ParseCommandLine(argc, argv, app::DesktopNames(choiceInput));
+    if (commandLine.Then == app::CommandLine::Next::InstallGnomeExtension) {
+        return app::InstallGnomeExtension();
+    }
     if (commandLine.Then == app::CommandLine::Next::Refuse) {
         std::fputs(commandLine.Text.c_str(), stderr);
         return 2;

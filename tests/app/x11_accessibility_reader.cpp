@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusVariant>
 #include <QEventLoop>
 
@@ -102,6 +103,34 @@ std::optional<Accessible> AtSpiReader::WaitForApplication(const QString& name) {
         return false;
     });
     return found;
+}
+
+std::optional<Accessible> AtSpiReader::WaitForApplication(const QString& name, pid_t pid) {
+    const Accessible desktop{kRegistry, QStringLiteral("/org/a11y/atspi/accessible/root")};
+    std::optional<Accessible> found;
+    WaitWithEvents([&] {
+        for (const Accessible& application : Children(desktop)) {
+            if (Name(application) == name &&
+                bus_.interface()->servicePid(application.Service).value() ==
+                    static_cast<uint>(pid)) {
+                found = application;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+bool AtSpiReader::DoAction(const Accessible& object, const QString& action) {
+    const qsizetype index = Actions(object).indexOf(action);
+    if (index < 0) {
+        return false;
+    }
+    const QDBusMessage reply = Call(object, QStringLiteral("org.a11y.atspi.Action"),
+                                    QStringLiteral("DoAction"), {static_cast<int>(index)});
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().front().toBool();
 }
 
 std::vector<Accessible> AtSpiReader::Children(const Accessible& object) {

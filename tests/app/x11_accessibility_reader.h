@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -36,6 +38,7 @@ enum class Role : std::uint32_t {
 enum class State : int {
     Checked = 4,
     Pressed = 20,
+    Showing = 25,
 };
 
 // One event as the accessibility bus delivers it to a listener.
@@ -62,6 +65,9 @@ class AtSpiReader : public QObject {
 
     // The application of this name on the desktop, once it is there.
     std::optional<Accessible> WaitForApplication(const QString& name);
+    // The same, of this process only: in a GNOME session a Qt program can
+    // appear twice, once empty.
+    std::optional<Accessible> WaitForApplication(const QString& name, pid_t pid);
 
     std::vector<Accessible> Children(const Accessible& object);
     // Depth first, in the order a reader walks them.
@@ -76,6 +82,8 @@ class AtSpiReader : public QObject {
     // The whole text through the Text interface; empty where there is none.
     QString Text(const Accessible& object);
     QStringList Actions(const Accessible& object);
+    // Does the named action, as a reader's user would; false if it has none.
+    bool DoAction(const Accessible& object, const QString& action);
 
     // Registers as a listener for events such as "object:text-changed", and
     // keeps every event of those kinds from then on.

@@ -114,3 +114,4 @@ gtest_discover_tests(quillmere_wayland_program_tests
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS e2e TIMEOUT 120 ENVIRONMENT "${QUILLMERE_LSAN_ENVIRONMENT}"
 )
+include(${CMAKE_CURRENT_LIST_DIR}/gnome_shell_app_tests.cmake)

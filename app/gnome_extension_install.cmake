@@ -1,0 +1,16 @@
+# quillmere --install-gnome-extension: both forms of the GNOME Shell
+# extension go into the program, which installs the one the shell loads.
+find_package(Qt6 REQUIRED COMPONENTS DBus)
+target_sources(quillmere_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/qt_gnome_extension_install.cpp)
+target_link_libraries(quillmere_app PUBLIC quillmere_compositor Qt6::DBus)
+set(_extension_files)
+foreach(form legacy module)
+    foreach(file extension.js metadata.json)
+        list(APPEND _extension_files
+            "${QUILLMERE_GNOME_EXTENSION_DIR}/${form}/${QUILLMERE_GNOME_EXTENSION_UUID}/${file}")
+    endforeach()
+endforeach()
+qt_add_resources(quillmere_app quillmere_gnome_shell_extension
+    PREFIX /gnome-shell-extension
+    BASE "${QUILLMERE_GNOME_EXTENSION_DIR}"
+    FILES ${_extension_files})

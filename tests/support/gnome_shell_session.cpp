@@ -1,0 +1,366 @@
+#include "gnome_shell_session.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+
+namespace quillmere::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+namespace fs = std::filesystem;
+
+const QString kShellName = QStringLiteral("org.gnome.Shell");
+const QString kRemoteDesktopName = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+const QString kRemoteSessionInterface = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
+// The evdev code of the left Shift key.
+constexpr unsigned kLeftShift = 42;
+// A shell on a busy two-core machine takes a while.
+constexpr auto kShellStart = 60s;
+
+std::string ConnectionName(const std::string& directory) {
+    return "quillmere-gnome-" + fs::path(directory).filename().string();
+}
+
+int RunToEnd(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
+    ChildProcess child(command, environment);
+    return child.WaitForExit(30s);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> CommandLineOf(pid_t pid) {
+    const std::string raw = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
+    std::vector<std::string> args;
+    std::string arg;
+    for (char c : raw) {
+        if (c == '\0') {
+            args.push_back(arg);
+            arg.clear();
+        } else {
+            arg += c;
+        }
+    }
+    return args;
+}
+
+pid_t ParentOf(pid_t pid) {
+    // The fourth field of stat; the second, the name, is in parentheses.
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) {
+        return -1;
+    }
+    std::istringstream rest(stat.substr(close + 2));
+    char state = 0;
+    pid_t parent = -1;
+    rest >> state >> parent;
+    return parent;
+}
+
+}  // namespace
+
+GnomeShellSession::GnomeShellSession(const Options& options) {
+    if (geteuid() != 0) {
+        throw std::runtime_error(
+            "GNOME Shell session: needs root, for a mount namespace of its own");
+    }
+    std::string pattern = (fs::temp_directory_path() / "quillmere-gnome-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("GNOME Shell session: cannot make a directory");
+    }
+    directory_ = pattern;
+    try {
+        Start(options);
+    } catch (...) {
+        Stop();
+        throw;
+    }
+}
+
+void GnomeShellSession::Start(const Options& options) {
+    static std::atomic<int> sessions{0};
+    busName_ = "quillmere-gnome-" + std::to_string(getpid()) + "-" + std::to_string(sessions++);
+    const std::string sessionBus = "unix:path=" + directory_ + "/session-bus";
+    const std::string systemBus = "unix:path=" + directory_ + "/system-bus";
+    environment_ = {
+        "HOME=" + directory_,
+        "XDG_RUNTIME_DIR=" + directory_,
+        "XDG_CONFIG_HOME=" + directory_ + "/config",
+        "XDG_DATA_HOME=" + directory_ + "/data",
+        "XDG_CACHE_HOME=" + directory_ + "/cache",
+        "DBUS_SESSION_BUS_ADDRESS=" + sessionBus,
+        "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus,
+        "WAYLAND_DISPLAY=" + busName_,
+        "XDG_SESSION_TYPE=wayland",
+        "XDG_CURRENT_DESKTOP=GNOME",
+        "NO_AT_BRIDGE=1",
+        "DISPLAY",
+        "XAUTHORITY",
+        "GSETTINGS_BACKEND",
+    };
+    sessionBus_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                 "--address=" + sessionBus},
+        environment_);
+    // The shell asks the system bus for logind, accounts and the like; a
+    // second session daemon answers that none of them is there.
+    systemBus_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                 "--address=" + systemBus},
+        environment_);
+    if (!WaitUntil([&] {
+            return access((directory_ + "/session-bus").c_str(), F_OK) == 0 &&
+                   access((directory_ + "/system-bus").c_str(), F_OK) == 0;
+        })) {
+        throw std::runtime_error("GNOME Shell session: dbus-daemon did not start");
+    }
+
+    auto gsettings = [&](const std::string& schema, const std::string& key,
+                         const std::string& value) {
+        if (RunToEnd({"gsettings", "set", schema, key, value}, environment_) != 0) {
+            throw std::runtime_error("GNOME Shell session: gsettings set " + schema + " " + key +
+                                     " failed");
+        }
+    };
+    gsettings("org.gnome.mutter", "center-new-windows", "true");
+    if (options.WithExtension) {
+        const fs::path extensions = fs::path(directory_) / "data/gnome-shell/extensions";
+        fs::create_directories(extensions);
+        fs::copy(QUILLMERE_GNOME_EXTENSION_SOURCE,
+                 extensions / fs::path(QUILLMERE_GNOME_EXTENSION_SOURCE).filename(),
+                 fs::copy_options::recursive);
+        gsettings("org.gnome.shell", "enabled-extensions",
+                  std::string("['") + QUILLMERE_GNOME_EXTENSION_UUID + "']");
+    }
+
+    withXWayland_ = options.WithXWayland;
+    StartShell();
+}
+
+void GnomeShellSession::StartShell() {
+    std::string shell = "exec gnome-shell --headless --wayland --virtual-monitor " +
+                        std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) +
+                        " --wayland-display " + busName_;
+    if (withXWayland_) {
+        shell = "mount -t tmpfs quillmere /tmp/.X11-unix && " + shell;
+    } else {
+        shell += " --no-x11";
+    }
+    shell += " >" + directory_ + "/shell.log 2>&1";
+    shell_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"unshare", "--mount", "--propagation", "private", "sh", "-c",
+                                 shell},
+        environment_);
+    WaitForShell();
+    if (withXWayland_) {
+        xDisplay_.clear();
+        FindXWayland();
+        environment_.push_back("DISPLAY=" + xDisplay_);
+        environment_.push_back("XAUTHORITY=" + xAuthority_);
+    }
+}
+
+void GnomeShellSession::LogInAgain() {
+    // The remote desktop session and the pointer's place go with the shell.
+    remoteSession_.clear();
+    pointerX_ = pointerY_ = -1;
+    shell_.reset();
+    if (withXWayland_) {
+        environment_.resize(environment_.size() - 2);
+    }
+    StartShell();
+}
+
+GnomeShellSession::~GnomeShellSession() {
+    Stop();
+}
+
+void GnomeShellSession::Stop() {
+    if (!remoteSession_.isEmpty()) {
+        Bus().call(QDBusMessage::createMethodCall(kRemoteDesktopName, remoteSession_,
+                                                  kRemoteSessionInterface, QStringLiteral("Stop")),
+                   QDBus::Block, 2000);
+    }
+    QDBusConnection::disconnectFromBus(QString::fromStdString(ConnectionName(directory_)));
+    shell_.reset();
+    systemBus_.reset();
+    sessionBus_.reset();
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+}
+
+std::string GnomeShellSession::ShellLog() const {
+    return ReadFile(directory_ + "/shell.log");
+}
+
+QDBusConnection GnomeShellSession::Bus() const {
+    return QDBusConnection::connectToBus(
+        QString::fromStdString("unix:path=" + directory_ + "/session-bus"),
+        QString::fromStdString(ConnectionName(directory_)));
+}
+
+QString GnomeShellSession::ShellOwner() const {
+    const QDBusReply<QString> owner = Bus().interface()->serviceOwner(kShellName);
+    return owner.isValid() ? owner.value() : QString();
+}
+
+QVariantMap GnomeShellSession::ExtensionInfo(const QString& uuid) const {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kShellName, QStringLiteral("/org/gnome/Shell"),
+        QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("GetExtensionInfo"));
+    call << uuid;
+    const QDBusReply<QVariantMap> reply = Bus().call(call, QDBus::Block, 5000);
+    return reply.isValid() ? reply.value() : QVariantMap();
+}
+
+void GnomeShellSession::EnableExtension(const QString& uuid, bool enable) const {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kShellName, QStringLiteral("/org/gnome/Shell"),
+        QStringLiteral("org.gnome.Shell.Extensions"),
+        enable ? QStringLiteral("EnableExtension") : QStringLiteral("DisableExtension"));
+    call << uuid;
+    const QDBusReply<bool> reply = Bus().call(call, QDBus::Block, 5000);
+    if (!reply.isValid() || !reply.value()) {
+        throw std::runtime_error("GNOME Shell session: cannot enable or disable " +
+                                 uuid.toStdString());
+    }
+}
+
+void GnomeShellSession::WaitForShell() {
+    const bool answering = WaitUntil(
+        [&] {
+            if (shell_->WaitForExit(0ms) != -1) {
+                return true;
+            }
+            // The remote desktop interface comes last among those the
+            // tests need, once the shell has set up its stage.
+            return Bus().interface()->isServiceRegistered(kShellName).value() &&
+                   Bus().interface()->isServiceRegistered(kRemoteDesktopName).value() &&
+                   access((directory_ + "/" + busName_).c_str(), F_OK) == 0;
+        },
+        kShellStart, 50ms);
+    if (!answering || shell_->WaitForExit(0ms) != -1) {
+        throw std::runtime_error(
+            "GNOME Shell session: the shell did not start (is gnome-shell "
+            "installed?); its log:\n" +
+            ShellLog());
+    }
+}
+
+void GnomeShellSession::FindXWayland() {
+    const bool found = WaitUntil(
+        [&] {
+            DIR* proc = opendir("/proc");
+            if (proc == nullptr) {
+                return false;
+            }
+            while (dirent* entry = readdir(proc)) {
+                const pid_t pid = std::atoi(entry->d_name);
+                if (pid <= 0 || ParentOf(pid) != shell_->Pid()) {
+                    continue;
+                }
+                const std::vector<std::string> args = CommandLineOf(pid);
+                if (args.size() < 2 || fs::path(args[0]).filename() != "Xwayland") {
+                    continue;
+                }
+                xDisplay_ = args[1];
+                for (size_t i = 2; i + 1 < args.size(); ++i) {
+                    if (args[i] == "-auth") {
+                        xAuthority_ = args[i + 1];
+                    }
+                }
+            }
+            closedir(proc);
+            return !xDisplay_.empty();
+        },
+        kShellStart, 50ms);
+    if (!found) {
+        throw std::runtime_error("GNOME Shell session: XWayland did not start; the shell's log:\n" +
+                                 ShellLog());
+    }
+}
+
+QString GnomeShellSession::RemoteDesktopSession() {
+    if (!remoteSession_.isEmpty()) {
+        return remoteSession_;
+    }
+    const QDBusReply<QDBusObjectPath> created = Bus().call(
+        QDBusMessage::createMethodCall(
+            kRemoteDesktopName, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
+            QStringLiteral("org.gnome.Mutter.RemoteDesktop"), QStringLiteral("CreateSession")),
+        QDBus::Block, 5000);
+    if (!created.isValid()) {
+        throw std::runtime_error("GNOME Shell session: no remote desktop session: " +
+                                 created.error().message().toStdString());
+    }
+    remoteSession_ = created.value().path();
+    const QDBusMessage started =
+        Bus().call(QDBusMessage::createMethodCall(kRemoteDesktopName, remoteSession_,
+                                                  kRemoteSessionInterface, QStringLiteral("Start")),
+                   QDBus::Block, 5000);
+    if (started.type() != QDBusMessage::ReplyMessage) {
+        throw std::runtime_error("GNOME Shell session: the remote desktop session did not start: " +
+                                 started.errorMessage().toStdString());
+    }
+    return remoteSession_;
+}
+
+void GnomeShellSession::MovePointerTo(int x, int y) {
+    if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) {
+        throw std::invalid_argument("GNOME Shell session: the pointer stays on the screen");
+    }
+    const QString session = RemoteDesktopSession();
+    auto move = [&](double dx, double dy) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(kRemoteDesktopName, session, kRemoteSessionInterface,
+                                           QStringLiteral("NotifyPointerMotionRelative"));
+        call << dx << dy;
+        const QDBusMessage reply = Bus().call(call, QDBus::Block, 5000);
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            throw std::runtime_error("GNOME Shell session: the pointer did not move: " +
+                                     reply.errorMessage().toStdString());
+        }
+    };
+    // Absolute motion wants a screen cast stream; relative motion does not.
+    // The first move pins the pointer to the bottom-right corner, away from
+    // the hot corner's barrier, and from there every position is known.
+    if (pointerX_ < 0) {
+        move(10 * kScreenWidth, 10 * kScreenHeight);
+        pointerX_ = kScreenWidth - 1;
+        pointerY_ = kScreenHeight - 1;
+    }
+    move(x - pointerX_, y - pointerY_);
+    pointerX_ = x;
+    pointerY_ = y;
+}
+
+void GnomeShellSession::HoldShift(bool down) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kRemoteDesktopName, RemoteDesktopSession(),
+                                                       kRemoteSessionInterface,
+                                                       QStringLiteral("NotifyKeyboardKeycode"));
+    call << kLeftShift << down;
+    const QDBusMessage reply = Bus().call(call, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        throw std::runtime_error("GNOME Shell session: Shift was not pressed: " +
+                                 reply.errorMessage().toStdString());
+    }
+}
+
+}  // namespace quillmere::testing
