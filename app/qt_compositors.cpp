@@ -10,7 +10,6 @@ const std::vector<CompositorEntry>& Compositors() {
         {"kwin", "org.kde.KWin", &MakeKWinSide},
         // GNOME Shell:
         {"gnome", "org.gnome.Shell", &MakeGnomeShellSide},
-
     };
     return compositors;
 }
