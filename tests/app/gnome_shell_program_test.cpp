@@ -194,7 +194,7 @@ class GnomeShellProgramRun : public ::testing::Test {
     std::unique_ptr<ChildProcess> ShowWaylandWindow(int width, int height,
                                                     const std::string& title) {
         auto window = std::make_unique<ChildProcess>(
-            std::vector<std::string>{QUILLMERE_WAYLAND_TEST_WINDOW, std::to_string(width),
+            std::vector<std::string>{QUILLMERE_XDG_TEST_WINDOW, std::to_string(width),
                                      std::to_string(height), title, "example.quillmere.Native"},
             session_->Environment(), true);
         EXPECT_TRUE(WaitUntil([&] { return window->Stdout().find("shown") != std::string::npos; }))

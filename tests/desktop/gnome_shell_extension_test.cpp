@@ -54,7 +54,7 @@ class GnomeShellExtension : public ::testing::Test {
     std::unique_ptr<ChildProcess> ShowWaylandWindow(int width, int height, const std::string& title,
                                                     const std::string& appId) {
         auto window = std::make_unique<ChildProcess>(
-            std::vector<std::string>{QUILLMERE_WAYLAND_TEST_WINDOW, std::to_string(width),
+            std::vector<std::string>{QUILLMERE_XDG_TEST_WINDOW, std::to_string(width),
                                      std::to_string(height), title, appId},
             session_->Environment(), true);
         EXPECT_TRUE(WaitUntil([&] { return window->Stdout().find("shown") != std::string::npos; }))

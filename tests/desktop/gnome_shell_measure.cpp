@@ -47,7 +47,7 @@ double ProcessorSeconds(pid_t pid) {
 
 std::unique_ptr<ChildProcess> ShowWindow(GnomeShellSession& session) {
     auto window = std::make_unique<ChildProcess>(
-        std::vector<std::string>{QUILLMERE_WAYLAND_TEST_WINDOW, "1000", "900", "Measured",
+        std::vector<std::string>{QUILLMERE_XDG_TEST_WINDOW, "1000", "900", "Measured",
                                  "example.quillmere.Measured"},
         session.Environment(), true);
     WaitUntil([&] { return window->Stdout().find("shown") != std::string::npos; });

@@ -17,11 +17,11 @@ add_custom_command(
             "${_generated}/xdg-shell-protocol.c"
     DEPENDS "${_xdg_shell}")
 enable_language(C)
-add_executable(quillmere_wayland_test_window
-    ${CMAKE_CURRENT_LIST_DIR}/wayland_test_window.cpp
+add_executable(quillmere_xdg_test_window
+    ${CMAKE_CURRENT_LIST_DIR}/xdg_test_window.cpp
     "${_generated}/xdg-shell-protocol.c")
-target_include_directories(quillmere_wayland_test_window PRIVATE "${_generated}")
-target_link_libraries(quillmere_wayland_test_window PRIVATE PkgConfig::QUILLMERE_WAYLAND_CLIENT)
+target_include_directories(quillmere_xdg_test_window PRIVATE "${_generated}")
+target_link_libraries(quillmere_xdg_test_window PRIVATE PkgConfig::QUILLMERE_WAYLAND_CLIENT)
 
 add_library(quillmere_gnome_shell_harness STATIC
     ${CMAKE_CURRENT_LIST_DIR}/gnome_shell_session.cpp
@@ -32,6 +32,6 @@ target_include_directories(quillmere_gnome_shell_harness PUBLIC ${CMAKE_CURRENT_
 target_compile_definitions(quillmere_gnome_shell_harness PUBLIC
     QUILLMERE_GNOME_EXTENSION_UUID="${QUILLMERE_GNOME_EXTENSION_UUID}"
     QUILLMERE_GNOME_EXTENSION_SOURCE="${QUILLMERE_GNOME_EXTENSION_DIR}/legacy/${QUILLMERE_GNOME_EXTENSION_UUID}"
-    QUILLMERE_WAYLAND_TEST_WINDOW="$<TARGET_FILE:quillmere_wayland_test_window>")
+    QUILLMERE_XDG_TEST_WINDOW="$<TARGET_FILE:quillmere_xdg_test_window>")
 target_link_libraries(quillmere_gnome_shell_harness PUBLIC quillmere_program_harness Qt6::DBus)
-add_dependencies(quillmere_gnome_shell_harness quillmere_wayland_test_window)
+add_dependencies(quillmere_gnome_shell_harness quillmere_xdg_test_window)

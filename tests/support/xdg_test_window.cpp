@@ -1,5 +1,5 @@
 // A native Wayland window of an exact size, for the compositor tests:
-//   quillmere_wayland_test_window WIDTH HEIGHT TITLE APP_ID
+//   quillmere_xdg_test_window WIDTH HEIGHT TITLE APP_ID
 // It draws no decorations and no shadow, so the frame a compositor reports
 // for it is exactly WIDTH x HEIGHT. Prints "shown" once the compositor has
 // its first frame, and runs until killed or closed.
