@@ -7,15 +7,22 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QShowEvent>
 
 #include "resources/qt_artwork.h"
+#include "ui/form_keys.h"
 #include "ui/form_layout.h"
+#include "ui/form_title.h"
+#include "ui/placement_text.h"
 #include "ui/qt_accelerator_text.h"
 #include "ui/qt_accessibility.h"
 #include "ui/qt_classic_palette.h"
+#include "ui/qt_clipboard.h"
+#include "ui/qt_copy_menu.h"
+#include "ui/qt_form_caption.h"
 #include "ui/qt_native_window_name.h"
 #include "ui/qt_placement_description.h"
 #include "ui/qt_top_stack.h"
@@ -90,6 +97,7 @@ void TForm1::CreateComponents() {
     Panel1->SetBounds(ToRect(layout::kPanel1));
     Panel1->setAttribute(Qt::WA_NativeWindow);
     Panel1->SetAccessibleRole(QAccessible::Grouping);
+    AddCopyMenu(Panel1, [this] { CopyDescription(); });
 
     const QFont labelFont = PixelFont(layout::kLabelFont);
     AcceleratorLabel** labels[] = {&LWin, &LSize, &LName};
@@ -133,7 +141,7 @@ void TForm1::SpeedButton1Click(SpeedButton* sender) {
 }
 
 void TForm1::Timer1Timer() {
-    tracker_.Tick(ReferenceBounds());
+    tracker_.Tick(ReferenceBounds(), readings_.HoldKeyState());
 }
 
 ReferenceRect TForm1::ReferenceBounds() const {
@@ -142,6 +150,7 @@ ReferenceRect TForm1::ReferenceBounds() const {
 }
 
 void TForm1::ShowCaptionLine(const std::string& text) {
+    shown_.CaptionLine = text;
     LWin->SetCaption(QString::fromStdString(text));
     StackLabels();
 }
@@ -152,11 +161,13 @@ void TForm1::ShowTitleStrip(const std::string& text) {
 }
 
 void TForm1::ShowClassLine(const std::string& text) {
+    shown_.ClassLine = text;
     LName->SetCaption(QString::fromStdString(text));
     StackLabels();
 }
 
 void TForm1::ShowSizeLine(const std::string& text) {
+    shown_.SizeLine = text;
     LSize->SetCaption(QString::fromStdString(text));
     StackLabels();
 }
@@ -173,7 +184,39 @@ void TForm1::PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t wi
 }
 
 void TForm1::ShowWindowCaption(const std::string& text) {
-    setWindowTitle(QString::fromStdString(text));
+    shown_.WindowCaption = text;
+    ShowTitle();
+}
+
+void TForm1::ShowHolding(HoldKey key) {
+    holding_ = key;
+    ShowTitle();
+}
+
+void TForm1::ShowTitle() {
+    ShowFormCaption(this, Image1,
+                    QString::fromStdString(FormTitle(shown_.WindowCaption, holding_)));
+}
+
+void TForm1::CopyDescription() {
+    CopyToClipboard(CopyText(shown_));
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const auto command = CommandForKey(event->key(), event->modifiers() & Qt::ControlModifier,
+                                       event->modifiers() & Qt::AltModifier);
+    if (!command) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (command->What == FormKeyCommand::Action::Copy) {
+        CopyDescription();
+    } else {
+        // Exactly as a click: the group's rule, then SpeedButton1Click.
+        SpeedButton* buttons[] = {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4,
+                                  SpeedButton5};
+        buttons[command->Tag]->click();
+    }
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -199,6 +242,7 @@ void TForm1::DescribeMiniature() {
     if (!rect) {
         return;
     }
+    shown_.Placement = PlacementText(*rect, tracker_.TargetW, tracker_.TargetH);
     const QString description =
         DescribePlacement(ShownText(P3->Caption()), *rect, tracker_.TargetW, tracker_.TargetH);
     PWin->setAccessibleDescription(description);

@@ -9,6 +9,9 @@ add_library(quillmere_ui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/qt_accessibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_bevel_panel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_classic_palette.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_clipboard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_copy_menu.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_form_caption.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_main_form.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_native_window_name.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_picture.cpp
@@ -18,7 +21,7 @@ add_library(quillmere_ui STATIC
 )
 set_target_properties(quillmere_ui PROPERTIES AUTOMOC ON)
 target_include_directories(quillmere_ui PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(quillmere_ui PUBLIC quillmere_core Qt6::Widgets)
+target_link_libraries(quillmere_ui PUBLIC quillmere_core quillmere_form_rules Qt6::Widgets)
 target_link_libraries(quillmere_ui PRIVATE PkgConfig::XCB)
 # The artwork (quillmere_resources) is linked by the programs themselves: an
 # object library's files reach only the targets that name it directly.

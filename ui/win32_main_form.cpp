@@ -8,6 +8,7 @@
 #include <string>
 
 #include "resources/win32_resource_ids.h"
+#include "ui/form_title.h"
 #include "ui/win32_dpi.h"
 #include "ui/win32_panel.h"
 #include "ui/win32_wide_text.h"
@@ -114,6 +115,7 @@ RECT ClientBounds(::HWND window) {
 
 TForm1::TForm1(DesktopQueries& desktop)
     : image1_(QUILLMERE_MONITOR_BITMAP),
+      desktop_(desktop),
       tracker_(desktop, *this),
       targetResolution_(tracker_, desktop, *this) {
     RegisterFormClass(&TForm1::WindowProc);
@@ -372,7 +374,7 @@ void TForm1::SpeedButton1Click(int tag) {
 }
 
 void TForm1::Timer1Timer() {
-    tracker_.Tick(ReferenceBounds());
+    tracker_.Tick(ReferenceBounds(), desktop_.HoldKeyState());
 }
 
 ReferenceRect TForm1::ReferenceBounds() const {
@@ -407,7 +409,17 @@ void TForm1::PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t wi
 }
 
 void TForm1::ShowWindowCaption(const std::string& text) {
-    ::SetWindowTextW(window_, Win32Utf8ToUtf16(text).c_str());
+    shown_.WindowCaption = text;
+    ShowTitle();
+}
+
+void TForm1::ShowHolding(HoldKey key) {
+    holding_ = key;
+    ShowTitle();
+}
+
+void TForm1::ShowTitle() {
+    ::SetWindowTextW(window_, Win32Utf8ToUtf16(FormTitle(shown_.WindowCaption, holding_)).c_str());
 }
 
 void TForm1::SetLabelCaption(::HWND label, const std::string& text) {

@@ -9,6 +9,7 @@
 #include "core/target_resolution.h"
 #include "core/tracker.h"
 #include "desktop/win32_api.h"
+#include "ui/description_copy.h"
 #include "ui/form_layout.h"
 #include "ui/win32_picture.h"
 #include "ui/win32_speed_buttons.h"
@@ -60,6 +61,7 @@ class TForm1 final : public MainView {
     void PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t width,
                         std::int32_t height) override;
     void ShowWindowCaption(const std::string& text) override;
+    void ShowHolding(HoldKey key) override;
 
   private:
     static LRESULT CALLBACK WindowProc(::HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -81,6 +83,7 @@ class TForm1 final : public MainView {
     void StackLabels();
     void StackTitleStrip();
     void RepaintSpeedButtons();
+    void ShowTitle();
 
     ::HWND window_ = nullptr;
     int dpi_ = layout::kDesignedDpi;
@@ -90,8 +93,11 @@ class TForm1 final : public MainView {
     Win32Picture image1_;
     LayoutBounds imRef_;
     Win32SpeedButtons speedButtons_;
+    DesktopQueries& desktop_;
     Tracker tracker_;
     TargetResolution targetResolution_;
+    ShownDescription shown_;
+    HoldKey holding_ = HoldKey::Up;
 };
 
 }  // namespace quillmere::ui

@@ -63,6 +63,7 @@ class PointedDesktop final : public DesktopQueries {
         return real_.GetClassNameA(window, capacity);
     }
     int GetSystemMetrics(SystemMetric metric) override { return real_.GetSystemMetrics(metric); }
+    HoldKey HoldKeyState() override { return HoldKey::Up; }
 
   private:
     DesktopQueries& real_;

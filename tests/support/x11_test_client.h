@@ -45,6 +45,8 @@ class TestClient {
     void Destroy(xcb_window_t window);
     // Root coordinates.
     void MovePointer(int x, int y);
+    // Presses or releases the left Shift key as a keyboard would (XTEST).
+    void PressShift(bool down);
     // Returns once the server has handled every request sent so far.
     void Sync();
 

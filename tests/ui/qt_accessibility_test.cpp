@@ -140,7 +140,8 @@ TEST_F(AccessibilityTest, PresetsAreToggleButtonsWithTheirCheckedState) {
 
 TEST_F(AccessibilityTest, MiniatureIsDescribedAsItWasPlacedOnArrival) {
     EXPECT_EQ(Description(form.PWin), "");
-    EXPECT_EQ(Description(form.Image1), "");
+    // Until a window is placed, the pictured screen reads as its tooltip.
+    EXPECT_EQ(Description(form.Image1), form.windowTitle());
 
     desktop.AddWindow(0x2A, {100, 100, 500, 400}, "&Notes", "NoteWindow");
     desktop.Pointer = {300, 250};
