@@ -8,7 +8,10 @@
 #include <string>
 
 #include "resources/win32_resource_ids.h"
+#include "ui/form_keys.h"
 #include "ui/form_title.h"
+#include "ui/placement_text.h"
+#include "ui/win32_clipboard.h"
 #include "ui/win32_dpi.h"
 #include "ui/win32_panel.h"
 #include "ui/win32_wide_text.h"
@@ -115,8 +118,8 @@ RECT ClientBounds(::HWND window) {
 
 TForm1::TForm1(DesktopQueries& desktop)
     : image1_(QUILLMERE_MONITOR_BITMAP),
-      desktop_(desktop),
-      tracker_(desktop, *this),
+      readings_(desktop),
+      tracker_(readings_, *this),
       targetResolution_(tracker_, desktop, *this) {
     RegisterFormClass(&TForm1::WindowProc);
     ::CreateWindowExW(kFormExtendedStyle, kFormClass, L"", kFormStyle, 0, 0, 0, 0, nullptr, nullptr,
@@ -182,6 +185,14 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CAPTURECHANGED:
             OnCaptureChanged();
             return 0;
+        case WM_KEYDOWN:
+            OnKeyDown(wParam);
+            return 0;
+        case WM_CONTEXTMENU:
+            if (OnContextMenu(reinterpret_cast<::HWND>(wParam), point)) {
+                return 0;
+            }
+            return ::DefWindowProcW(window_, message, wParam, lParam);
         case WM_SYSCOMMAND:
             // The size is fixed: no maximising, from the menu, the caption
             // or the keyboard, and no sizing.
@@ -217,6 +228,7 @@ void TForm1::OnCreate() {
     const LayoutBounds miniature = ScaleToDpi(layout::kPWin, dpi_);
     PlaceMiniature(miniature.Left, miniature.Top, miniature.Width, miniature.Height);
     ::SetTimer(window_, Timer1, layout::kTimerInterval, nullptr);
+    tooltip_.Attach(window_);
     FormCreate();
 }
 
@@ -365,6 +377,48 @@ void TForm1::OnCaptureChanged() {
     }
 }
 
+void TForm1::OnKeyDown(WPARAM key) {
+    const auto command = CommandForKey(static_cast<int>(key), ::GetKeyState(VK_CONTROL) < 0,
+                                       ::GetKeyState(VK_MENU) < 0);
+    if (!command) {
+        return;
+    }
+    if (command->What == FormKeyCommand::Action::Copy) {
+        CopyDescription();
+        return;
+    }
+    // Exactly as a click: the group's rule, then SpeedButton1Click.
+    speedButtons_.PressByKey(command->Tag);
+    RepaintSpeedButtons();
+    SpeedButton1Click(command->Tag);
+}
+
+bool TForm1::OnContextMenu(::HWND clicked, POINT screen) {
+    // The lines' panel only; the labels inside it let the pointer through.
+    if (clicked != Panel1) {
+        return false;
+    }
+    if (screen.x == -1 && screen.y == -1) {  // from the keyboard
+        RECT panel;
+        ::GetWindowRect(Panel1, &panel);
+        screen = {panel.left, panel.top};
+    }
+    constexpr UINT kCopy = 1;
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuW(menu, MF_STRING, kCopy, L"Copy");
+    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, window_, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen == kCopy) {
+        CopyDescription();
+    }
+    return true;
+}
+
+void TForm1::CopyDescription() {
+    Win32CopyToClipboard(window_, CopyText(shown_));
+}
+
 void TForm1::FormCreate() {
     targetResolution_.ChooseDefault();
 }
@@ -374,7 +428,7 @@ void TForm1::SpeedButton1Click(int tag) {
 }
 
 void TForm1::Timer1Timer() {
-    tracker_.Tick(ReferenceBounds(), desktop_.HoldKeyState());
+    tracker_.Tick(ReferenceBounds(), readings_.HoldKeyState());
 }
 
 ReferenceRect TForm1::ReferenceBounds() const {
@@ -382,6 +436,7 @@ ReferenceRect TForm1::ReferenceBounds() const {
 }
 
 void TForm1::ShowCaptionLine(const std::string& text) {
+    shown_.CaptionLine = text;
     SetLabelCaption(LWin, text);
 }
 
@@ -390,10 +445,12 @@ void TForm1::ShowTitleStrip(const std::string& text) {
 }
 
 void TForm1::ShowClassLine(const std::string& text) {
+    shown_.ClassLine = text;
     SetLabelCaption(LName, text);
 }
 
 void TForm1::ShowSizeLine(const std::string& text) {
+    shown_.SizeLine = text;
     SetLabelCaption(LSize, text);
 }
 
@@ -406,6 +463,10 @@ void TForm1::PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t wi
     ::SetWindowPos(PWin, nullptr, x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1),
                    SWP_NOZORDER | SWP_NOACTIVATE);
     StackTitleStrip();
+    // Placed last in an update, when the window's rectangle has been read.
+    if (const std::optional<TRect>& rect = readings_.LastRect()) {
+        shown_.Placement = PlacementText(*rect, tracker_.TargetW, tracker_.TargetH);
+    }
 }
 
 void TForm1::ShowWindowCaption(const std::string& text) {
@@ -419,7 +480,11 @@ void TForm1::ShowHolding(HoldKey key) {
 }
 
 void TForm1::ShowTitle() {
-    ::SetWindowTextW(window_, Win32Utf8ToUtf16(FormTitle(shown_.WindowCaption, holding_)).c_str());
+    // Setting the text tells screen readers of the new name
+    // (EVENT_OBJECT_NAMECHANGE); the tooltip shows it whole.
+    const std::wstring title = Win32Utf8ToUtf16(FormTitle(shown_.WindowCaption, holding_));
+    ::SetWindowTextW(window_, title.c_str());
+    tooltip_.SetText(title);
 }
 
 void TForm1::SetLabelCaption(::HWND label, const std::string& text) {

@@ -11,8 +11,10 @@
 #include "desktop/win32_api.h"
 #include "ui/description_copy.h"
 #include "ui/form_layout.h"
+#include "ui/recording_desktop.h"
 #include "ui/win32_picture.h"
 #include "ui/win32_speed_buttons.h"
+#include "ui/win32_tooltip.h"
 
 namespace quillmere::ui {
 
@@ -44,6 +46,7 @@ class TForm1 final : public MainView {
     LayoutBounds ImRef() const { return imRef_; }
     const Win32SpeedButtons& SpeedButtons() const { return speedButtons_; }
     int Dpi() const { return dpi_; }
+    ::HWND Tooltip() const { return tooltip_.Window(); }
 
     void FormCreate();
     void SpeedButton1Click(int tag);
@@ -63,6 +66,9 @@ class TForm1 final : public MainView {
     void ShowWindowCaption(const std::string& text) override;
     void ShowHolding(HoldKey key) override;
 
+    // The description as plain text on the clipboard: Ctrl+C and "Copy".
+    void CopyDescription();
+
   private:
     static LRESULT CALLBACK WindowProc(::HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -75,6 +81,8 @@ class TForm1 final : public MainView {
     void OnMouseMove(POINT point);
     void OnLeftButtonUp(POINT point);
     void OnCaptureChanged();
+    void OnKeyDown(WPARAM key);
+    bool OnContextMenu(::HWND clicked, POINT screen);
 
     void CreateComponents();
     void ApplyDpi(int dpi);
@@ -93,11 +101,13 @@ class TForm1 final : public MainView {
     Win32Picture image1_;
     LayoutBounds imRef_;
     Win32SpeedButtons speedButtons_;
-    DesktopQueries& desktop_;
+    // Declared before the tracker, which reads the desktop through it.
+    RecordingDesktop readings_;
     Tracker tracker_;
     TargetResolution targetResolution_;
     ShownDescription shown_;
     HoldKey holding_ = HoldKey::Up;
+    Win32Tooltip tooltip_;
 };
 
 }  // namespace quillmere::ui

@@ -54,13 +54,17 @@ std::optional<int> Win32SpeedButtons::Release(POINT point) {
     if (!held || ButtonAt(point) != held) {
         return std::nullopt;
     }
-    Button& pressed = buttons_[static_cast<std::size_t>(*held)];
+    PressByKey(*held);
+    return held;
+}
+
+void Win32SpeedButtons::PressByKey(int tag) {
+    Button& pressed = buttons_[static_cast<std::size_t>(tag)];
     if (pressed.Down) {
         pressed.Down = false;
     } else {
         SetDown(pressed.Tag);
     }
-    return pressed.Tag;
 }
 
 bool Win32SpeedButtons::Cancel() {

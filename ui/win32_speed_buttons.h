@@ -33,6 +33,9 @@ class Win32SpeedButtons {
     // up over the same button: a counted press, after which that button is
     // down unless it was down before, and no other is.
     std::optional<int> Release(POINT point);
+    // A counted press of the button with this tag without the mouse, as the
+    // keys 1 to 5 give: it goes down, or rises if it was down.
+    void PressByKey(int tag);
     // The press ends without counting, as when another window takes the mouse.
     bool Cancel();
 
