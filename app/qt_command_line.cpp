@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kProgram = "quillmere";
 constexpr const char* kUsage =
-    "Usage: quillmere [-display DISPLAY] [-platform xcb] [--help] [--version]";
+    "Usage: quillmere [-display DISPLAY] [-platform xcb] [--target WxH] [--help] [--version]";
 
 // The parser names the program only when an application object exists,
 // which is not yet the case.
@@ -57,7 +57,13 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         QStringLiteral("platform"),
         QStringLiteral("The Qt platform; only xcb can work, and any other is replaced by it."),
         QStringLiteral("NAME"));
-    parser.addOptions({help, version, display, platform});
+    const QCommandLineOption target(
+        QStringLiteral("target"),
+        QStringLiteral("Start with a target screen of this size instead of 800x600, with no "
+                       "preset button down; width and height from 1 to 65535. Today's common "
+                       "screens are 1366x768, 1536x864, 1920x1080 and 2560x1440."),
+        QStringLiteral("WxH"));
+    parser.addOptions({help, version, display, platform, target});
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -82,6 +88,14 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
     if (parser.isSet(platform)) {
         commandLine.Platform = parser.value(platform).toLocal8Bit().toStdString();
+    }
+    if (parser.isSet(target)) {
+        const std::string value = parser.value(target).toStdString();
+        commandLine.Target = ParseTargetSize(value);
+        if (!commandLine.Target) {
+            return Ending(CommandLine::Next::Refuse,
+                          std::string(kProgram) + ": " + TargetSizeProblem(value) + "\n");
+        }
     }
     return commandLine;
 }

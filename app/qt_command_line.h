@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "core/target_size.h"
+
 namespace quillmere::app {
 
 // What the command line asks for, read before anything is opened.
@@ -19,6 +21,8 @@ struct CommandLine {
     std::optional<std::string> Display;
     // The Qt platform the user asked for with -platform.
     std::optional<std::string> Platform;
+    // A target of any size instead of the default preset.
+    std::optional<TargetSize> Target;
 };
 
 // Reads the options with Qt's parser, which needs no application object.

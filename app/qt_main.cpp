@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(resources::ProgramIcon()));
 
     ui::TForm1 form1(desktop);
+    if (commandLine.Target) {
+        form1.StartWithTarget(*commandLine.Target);
+    }
     if (wayland) {
         form1.ShowCaptionLine(app::WaylandCaptionLine());
     }

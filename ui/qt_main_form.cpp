@@ -136,6 +136,14 @@ void TForm1::FormCreate() {
     targetResolution_.ChooseDefault();
 }
 
+void TForm1::StartWithTarget(TargetSize size) {
+    for (SpeedButton* button :
+         {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5}) {
+        button->setChecked(false);
+    }
+    targetResolution_.ChooseSize(size);
+}
+
 void TForm1::SpeedButton1Click(SpeedButton* sender) {
     targetResolution_.ChooseByTag(sender->Tag);
 }

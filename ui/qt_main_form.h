@@ -42,6 +42,8 @@ class TForm1 : public QWidget, public MainView {
     QTimer* Timer1 = nullptr;
 
     void FormCreate();
+    // Before the first tick: a target no preset stands for, every button up.
+    void StartWithTarget(TargetSize size);
     void SpeedButton1Click(SpeedButton* sender);
     void Timer1Timer();
 

@@ -423,6 +423,12 @@ void TForm1::FormCreate() {
     targetResolution_.ChooseDefault();
 }
 
+void TForm1::StartWithTarget(TargetSize size) {
+    speedButtons_.RaiseAll();
+    RepaintSpeedButtons();
+    targetResolution_.ChooseSize(size);
+}
+
 void TForm1::SpeedButton1Click(int tag) {
     targetResolution_.ChooseByTag(tag);
 }

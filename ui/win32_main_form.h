@@ -49,6 +49,8 @@ class TForm1 final : public MainView {
     ::HWND Tooltip() const { return tooltip_.Window(); }
 
     void FormCreate();
+    // Before the first tick: a target no preset stands for, every button up.
+    void StartWithTarget(TargetSize size);
     void SpeedButton1Click(int tag);
     void Timer1Timer();
 

@@ -58,6 +58,12 @@ std::optional<int> Win32SpeedButtons::Release(POINT point) {
     return held;
 }
 
+void Win32SpeedButtons::RaiseAll() {
+    for (Button& button : buttons_) {
+        button.Down = false;
+    }
+}
+
 void Win32SpeedButtons::PressByKey(int tag) {
     Button& pressed = buttons_[static_cast<std::size_t>(tag)];
     if (pressed.Down) {

@@ -23,6 +23,7 @@ class Win32SpeedButtons {
     const RECT& Bounds(int tag) const { return buttons_[static_cast<std::size_t>(tag)].Bounds; }
     bool IsDown(int tag) const { return buttons_[static_cast<std::size_t>(tag)].Down; }
     void SetDown(int tag);
+    void RaiseAll();
 
     // The left button went down at this client point. True when it went
     // down on a button, which then follows the pointer until released.

@@ -81,7 +81,8 @@ TEST(ProgramCommandLine, AnswersBeforeOpeningAnything) {
         {"help",
          {"--help"},
          0,
-         {"Usage: quillmere [options]", "--display <DISPLAY>", "--version"},
+         {"Usage: quillmere [options]", "--display <DISPLAY>", "--version", "--target <WxH>",
+          "1366x768,"},
          {}},
         {"help, short", {"-h"}, 0, {"Usage: quillmere [options]"}, {}},
         {"version", {"--version"}, 0, {"quillmere " QUILLMERE_VERSION "\n"}, {}},
@@ -89,6 +90,10 @@ TEST(ProgramCommandLine, AnswersBeforeOpeningAnything) {
         {"unknown option in X11 style", {"-geometry", "+0+0"}, 2, {}, {"'geometry'", "Usage:"}},
         {"stray argument", {"notes.txt"}, 2, {}, {"'notes.txt'", "Usage: quillmere"}},
         {"display without its name", {"-display"}, 2, {}, {"'-display'", "Usage: quillmere"}},
+        {"target of width 0", {"--target", "0x600"}, 2, {}, {"\"0x600\"", "1 to 65535"}},
+        {"target too high", {"-target", "800x65536"}, 2, {}, {"\"800x65536\""}},
+        {"target not a size", {"--target=big"}, 2, {}, {"\"big\""}},
+        {"target without its size", {"--target"}, 2, {}, {"'--target'", "Usage: quillmere"}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.Name);

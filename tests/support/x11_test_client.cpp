@@ -156,9 +156,7 @@ void TestClient::MovePointer(int x, int y) {
     Sync();
 }
 
-void TestClient::PressShift(bool down) {
-    // Shift_L wherever the server's keyboard map puts it.
-    constexpr xcb_keysym_t kShiftL = 0xFFE1;
+void TestClient::PressKey(std::uint32_t keysym, bool down) {
     const xcb_setup_t* setup = xcb_get_setup(connection_);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     Freed<xcb_get_keyboard_mapping_reply_t> map{xcb_get_keyboard_mapping_reply(
@@ -172,7 +170,7 @@ void TestClient::PressShift(bool down) {
     const int perCode = map->keysyms_per_keycode;
     for (int code = 0; code < count; ++code) {
         for (int i = 0; i < perCode; ++i) {
-            if (syms[code * perCode + i] == kShiftL) {
+            if (syms[code * perCode + i] == keysym) {
                 xcb_test_fake_input(connection_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE,
                                     static_cast<std::uint8_t>(setup->min_keycode + code),
                                     XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
@@ -181,7 +179,7 @@ void TestClient::PressShift(bool down) {
             }
         }
     }
-    throw std::runtime_error("no Shift_L key");
+    throw std::runtime_error("no key for keysym " + std::to_string(keysym));
 }
 
 void TestClient::Sync() {
