@@ -114,12 +114,13 @@ Connection::Connection(const std::string& displayName, ConnectionLostHandler onL
 
     // Interning creates a missing atom, which lets a window manager that
     // starts later still be understood.
-    constexpr std::array<std::pair<std::string_view, xcb_atom_t Atoms::*>, 5> kNames{{
+    constexpr std::array<std::pair<std::string_view, xcb_atom_t Atoms::*>, 6> kNames{{
         {"WM_STATE", &Atoms::WmState},
         {"_NET_WM_NAME", &Atoms::NetWmName},
         {"UTF8_STRING", &Atoms::Utf8String},
         {"COMPOUND_TEXT", &Atoms::CompoundText},
         {"_NET_FRAME_EXTENTS", &Atoms::NetFrameExtents},
+        {"_GTK_FRAME_EXTENTS", &Atoms::GtkFrameExtents},
     }};
     // Asked together with the atoms, so that learning whether the server
     // lists monitors costs no round trip of its own.
@@ -135,13 +136,6 @@ Connection::Connection(const std::string& displayName, ConnectionLostHandler onL
             atoms_.*kNames[i].second = reply->atom;
         }
     }
-}
-
-xcb_atom_t Connection::Intern(std::string_view name) {
-    auto reply = Await(
-        Send(xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data())),
-        xcb_intern_atom_reply);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 Connection::~Connection() {

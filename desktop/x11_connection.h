@@ -33,6 +33,8 @@ struct Atoms {
     xcb_atom_t Utf8String = XCB_ATOM_NONE;
     xcb_atom_t CompoundText = XCB_ATOM_NONE;
     xcb_atom_t NetFrameExtents = XCB_ATOM_NONE;
+    // Where a client states the invisible margin it draws around itself.
+    xcb_atom_t GtkFrameExtents = XCB_ATOM_NONE;
 };
 
 // One XCB connection of the binding's own. Every request is sent through
@@ -52,9 +54,6 @@ class Connection {
     xcb_connection_t* Raw() const { return connection_; }
     xcb_window_t Root() const { return root_; }
     const Atoms& KnownAtoms() const { return atoms_; }
-    // One atom more, created if missing; XCB_ATOM_NONE once the server has
-    // gone. Costs a round trip.
-    xcb_atom_t Intern(std::string_view name);
 
     template <class Cookie>
     Cookie Send(Cookie cookie) {

@@ -10,6 +10,7 @@
 
 #include "desktop/platform_desktop.h"
 #include "desktop/x11_text.h"
+#include "desktop/x11_visible_rect.h"
 
 namespace quillmere {
 namespace {
@@ -24,8 +25,6 @@ constexpr std::uint32_t kTextUnits = DesktopQueries::kTextCapacity;
 constexpr std::uint32_t kClassUnits = 16384 + kTextUnits;
 // A walk deeper than this is not asked about again with the pointer.
 constexpr std::size_t kRepeatedPathLimit = 16;
-// Frame extents past this are nonsense written by some other program.
-constexpr std::uint32_t kExtentLimit = 4096;
 // Frames nest a client a level or two deep; the bound only keeps the climb
 // finite on a tree that changes under it.
 constexpr int kClimbLimit = 16;
@@ -44,45 +43,14 @@ TRect TopLevelRect(const xcb_get_geometry_reply_t& geometry) {
             geometry.y + geometry.height + 2 * border};
 }
 
-// Left, right, top, bottom, as both kinds of extents list them.
-using Extents = std::array<std::int32_t, 4>;
-
-// Extents as the standard writes them; anything else (another type or
-// format, too few values, a negative or absurd value) is ignored whole.
-std::optional<Extents> ExtentsOf(const xcb_get_property_reply_t* reply) {
-    if (reply == nullptr || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
-        xcb_get_property_value_length(reply) < 16) {
+// Extents as the standard writes them; another type or format is ignored.
+std::optional<x11::Extents> ExtentsOf(const xcb_get_property_reply_t* reply) {
+    if (reply == nullptr || reply->type != XCB_ATOM_CARDINAL || reply->format != 32) {
         return std::nullopt;
     }
-    const auto* value = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-    Extents extents{};
-    for (std::size_t i = 0; i < extents.size(); ++i) {
-        // A negative value reads as a huge unsigned one.
-        if (value[i] > kExtentLimit) {
-            return std::nullopt;
-        }
-        extents[i] = static_cast<std::int32_t>(value[i]);
-    }
-    return extents;
-}
-
-TRect Widen(TRect rect, const Extents& by) {
-    return {rect.Left - by[0], rect.Top - by[2], rect.Right + by[1], rect.Bottom + by[3]};
-}
-
-// Takes off the invisible margin a client draws around itself (its shadow,
-// its resize border) and states in _GTK_FRAME_EXTENTS; a margin that would
-// leave nothing of the window is nonsense and ignored.
-TRect Narrow(TRect rect, const std::optional<Extents>& margin) {
-    if (!margin) {
-        return rect;
-    }
-    const auto& [left, right, top, bottom] = *margin;
-    if (std::int64_t{left} + right >= std::int64_t{rect.Right} - rect.Left ||
-        std::int64_t{top} + bottom >= std::int64_t{rect.Bottom} - rect.Top) {
-        return rect;
-    }
-    return {rect.Left + left, rect.Top + top, rect.Right - right, rect.Bottom - bottom};
+    return x11::ParseExtents(
+        {static_cast<const std::uint32_t*>(xcb_get_property_value(reply)),
+         static_cast<std::size_t>(xcb_get_property_value_length(reply)) / sizeof(std::uint32_t)});
 }
 
 bool HasProperty(const xcb_get_property_reply_t* reply) {
@@ -201,7 +169,7 @@ TRect X11Desktop::GetWindowRect(HWND window) {
     // manager or a client changes them at any time (maximised, a new theme,
     // a compositor started): nothing of them is remembered.
     const auto margin = connection_.Send(
-        xcb_get_property(raw, 0, window, gtkFrameExtents_, XCB_ATOM_CARDINAL, 0, 4));
+        xcb_get_property(raw, 0, window, atoms.GtkFrameExtents, XCB_ATOM_CARDINAL, 0, 4));
     std::optional<xcb_get_geometry_cookie_t> frame;
     if (outline.Kind == x11::OutlineKind::Frame) {
         frame = connection_.Send(xcb_get_geometry(raw, outline.Frame));
@@ -229,29 +197,25 @@ TRect X11Desktop::GetWindowRect(HWND window) {
         return {};  // The window is gone; its text and class will be empty too.
     }
 
-    // The rectangle a person sees: the client as it draws itself, and
-    // around it the frame as the window manager states it, or else the
-    // frame window whole. A margin the client draws is inside any frame, so
-    // it narrows the frame window just as it narrows the client.
-    const TRect own = OwnRect(*ownGeometry, *ownInside);
-    const std::optional<Extents> drawnMargin = ExtentsOf(ownMargin.get());
-    TRect outer = Narrow(own, drawnMargin);
-    const bool isClient = outline.Kind == x11::OutlineKind::Frame ||
-                          outline.Kind == x11::OutlineKind::FrameExtents ||
-                          (unknown && HasProperty(managed.get()) && parents);
-    if (isClient) {
-        if (const std::optional<Extents> decorations = ExtentsOf(frameExtents.get())) {
-            outer = Widen(outer, *decorations);
-        } else if (frameGeometry) {
-            outer = Narrow(TopLevelRect(*frameGeometry), drawnMargin);
-        } else if (unknown && parents->parent != root) {
-            // A client not met by WindowFromPoint: its frame, if any, is the
-            // top-level window above it.
-            if (auto top = TopLevelGeometry(parents->parent)) {
-                outer = Narrow(TopLevelRect(*top), drawnMargin);
-            }
+    x11::WindowFacts facts;
+    facts.Own = OwnRect(*ownGeometry, *ownInside);
+    facts.DrawnMargin = ExtentsOf(ownMargin.get());
+    facts.IsClient = outline.Kind == x11::OutlineKind::Frame ||
+                     outline.Kind == x11::OutlineKind::FrameExtents ||
+                     (unknown && HasProperty(managed.get()) && parents);
+    if (facts.IsClient) {
+        facts.Decorations = ExtentsOf(frameExtents.get());
+    }
+    if (frameGeometry) {
+        facts.FrameWindow = TopLevelRect(*frameGeometry);
+    } else if (NeedsFrameWindow(facts) && unknown && parents->parent != root) {
+        // A client not met by WindowFromPoint: its frame, if any, is the
+        // top-level window above it.
+        if (auto top = TopLevelGeometry(parents->parent)) {
+            facts.FrameWindow = TopLevelRect(*top);
         }
     }
+    const TRect outer = x11::VisibleRect(facts);
     return x11::RootToDesktop(outer, Layout().Primary.Origin);
 }
 

@@ -18,6 +18,22 @@ namespace quillmere {
 // own selection of events: on the root window, which tells it when frames go
 // away and when the monitors change, and on the frames it has learned, which
 // tells it when a client inside them is shown or hidden.
+//
+// The order of calls. Any order of calls gets correct answers; the order in
+// which the tracker calls is the fast one, because each call sends ahead the
+// requests that the call expected next will want, and the next call uses
+// their replies only when it is indeed that call, with the same arguments:
+// - GetCursorPos asks, in its one round trip, for the pointer and again for
+//   the windows along the path that the last WindowFromPoint walked
+//   (WindowTree::LastPath), and keeps the answers in snapshot_;
+//   WindowFromPoint on that same point starts its walk from them.
+// - GetWindowRect sends the requests for the text and the class with those
+//   for the rectangle, and keeps their cookies in pending_;
+//   GetWindowTextA and GetClassNameA of that same window take the replies.
+// - What frames hold is kept in the window tree's cache until the events
+//   selected on the root and on the frames say it changed.
+// Any other call drops what was prepared (DropPrepared), discarding replies
+// not yet read, so that nothing stale is ever used and nothing leaks.
 class X11Desktop final : public DesktopQueries {
   public:
     // An empty display name means $DISPLAY. Throws DesktopUnavailable when
@@ -80,8 +96,6 @@ class X11Desktop final : public DesktopQueries {
     std::optional<PointerSnapshot> snapshot_;
     PendingRead pending_;
     HoldKey holdKey_ = HoldKey::Up;
-    // Where a client states the margin it draws around itself.
-    xcb_atom_t gtkFrameExtents_ = connection_.Intern("_GTK_FRAME_EXTENTS");
 };
 
 }  // namespace quillmere

@@ -1,11 +1,13 @@
 #pragma once
 
 // The main window as designed, at 96 pixels per inch: one table that both
-// front ends build their form from. Positions are left, top, width, height
-// in the client pixels of the component's parent.
+// front ends build their form from, and the same table scaled to a DPI.
+// Positions are left, top, width, height in the client pixels of the
+// component's parent.
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/target_resolution.h"
 
@@ -29,6 +31,8 @@ struct LayoutColour {
     std::uint8_t Red;
     std::uint8_t Green;
     std::uint8_t Blue;
+
+    friend bool operator==(const LayoutColour&, const LayoutColour&) = default;
 };
 
 namespace layout {
@@ -95,6 +99,60 @@ constexpr LayoutBounds ScaleToDpi(const LayoutBounds& designed, int dpi) {
     const int top = ScaleToDpi(designed.Top, dpi);
     return {left, top, ScaleToDpi(designed.Left + designed.Width, dpi) - left,
             ScaleToDpi(designed.Top + designed.Height, dpi) - top};
+}
+
+// The whole layout in the device pixels of the given DPI: what both forms
+// build their components from, and what the tracker reads ImRef as.
+struct ScaledLayout {
+    int Dpi = layout::kDesignedDpi;
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    LayoutBounds Image1;
+    LayoutBounds ImRef;
+    std::array<LayoutBounds, kResolutionPresets.size()> SpeedButtons{};
+    LayoutBounds Panel1;
+    int Panel1EdgeWidth = 0;
+    int BevelWidth = 0;
+    int LabelLineHeight = 0;
+    LayoutBounds PWin;
+    int TitleStripHeight = 0;
+    int FormFontHeight = 0;
+    int LabelFontHeight = 0;
+    int TitleStripFontHeight = 0;
+};
+
+constexpr ScaledLayout LayoutAtDpi(int dpi) {
+    ScaledLayout scaled;
+    scaled.Dpi = dpi;
+    scaled.ClientWidth = ScaleToDpi(layout::kClientWidth, dpi);
+    scaled.ClientHeight = ScaleToDpi(layout::kClientHeight, dpi);
+    scaled.Image1 = ScaleToDpi(layout::kImage1, dpi);
+    scaled.ImRef = ScaleToDpi(layout::kImRef, dpi);
+    for (std::size_t tag = 0; tag < scaled.SpeedButtons.size(); ++tag) {
+        scaled.SpeedButtons[tag] = ScaleToDpi(layout::kSpeedButtons[tag], dpi);
+    }
+    scaled.Panel1 = ScaleToDpi(layout::kPanel1, dpi);
+    scaled.Panel1EdgeWidth = ScaleToDpi(layout::kPanel1EdgeWidth, dpi);
+    scaled.BevelWidth = ScaleToDpi(layout::kBevelWidth, dpi);
+    scaled.LabelLineHeight = ScaleToDpi(layout::kLabelLineHeight, dpi);
+    scaled.PWin = ScaleToDpi(layout::kPWin, dpi);
+    scaled.TitleStripHeight = ScaleToDpi(layout::kTitleStripHeight, dpi);
+    scaled.FormFontHeight = ScaleToDpi(layout::kFormFont.PixelHeight, dpi);
+    scaled.LabelFontHeight = ScaleToDpi(layout::kLabelFont.PixelHeight, dpi);
+    scaled.TitleStripFontHeight = ScaleToDpi(layout::kTitleStripFont.PixelHeight, dpi);
+    return scaled;
+}
+
+// A picture stretched by its edges: for each scaled pixel from the first
+// designed edge on, the designed pixel it shows. Each designed pixel covers
+// the scaled pixels between its two scaled edges, so that what lies under a
+// component in the design lies under it at every DPI.
+std::vector<int> StretchedPixels(int designedStart, int count, int dpi);
+
+// The DPI that a device pixel ratio stands for, to the nearest whole DPI.
+constexpr int DpiOfPixelRatio(double ratio) {
+    const double dpi = ratio * layout::kDesignedDpi;
+    return static_cast<int>(dpi + 0.5);
 }
 
 }  // namespace quillmere::ui

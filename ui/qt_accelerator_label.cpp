@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include <QEvent>
 #include <QPainter>
 
 #include "ui/form_layout.h"
@@ -12,13 +11,10 @@
 
 namespace quillmere::ui {
 
-AcceleratorLabel::AcceleratorLabel(QWidget* parent) : QWidget(parent) {
-    FitHeightToCaption();
-}
+AcceleratorLabel::AcceleratorLabel(QWidget* parent) : QWidget(parent) {}
 
 void AcceleratorLabel::SetCaption(const QString& caption) {
     const QString before = std::exchange(caption_, caption);
-    FitHeightToCaption();
     update();
     NotifyCaptionChange(this, before, caption_);
 }
@@ -32,18 +28,6 @@ void AcceleratorLabel::paintEvent(QPaintEvent*) {
     painter.setClipRect(rect());
     painter.setPen(palette().color(foregroundRole()));
     DrawAcceleratorText(painter, rect(), caption_, LineHeight());
-}
-
-void AcceleratorLabel::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) {
-        FitHeightToCaption();
-    }
-    QWidget::changeEvent(event);
-}
-
-void AcceleratorLabel::FitHeightToCaption() {
-    const auto lines = static_cast<int>(SplitLines(caption_).size());
-    resize(width(), lines * LineHeight());
 }
 
 }  // namespace quillmere::ui

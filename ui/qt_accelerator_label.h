@@ -5,9 +5,9 @@
 
 namespace quillmere::ui {
 
-// A one-colour text label drawn on its parent's surface. Its height follows
-// its caption: one line per line break, however wide the text; what is too
-// wide is cut at the right edge.
+// A one-colour text label drawn on its parent's surface, one line every
+// LineHeight pixels; the form stacks the labels by their line counts. What
+// is too wide is cut at the right edge.
 class AcceleratorLabel : public QWidget {
   public:
     explicit AcceleratorLabel(QWidget* parent);
@@ -21,11 +21,8 @@ class AcceleratorLabel : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
-    void FitHeightToCaption();
-
     QString caption_;
 };
 

@@ -139,7 +139,7 @@ class SpeedButtonAccessible : public QAccessibleWidget {
 
     void doAction(const QString& action) override {
         if (action == pressAction() || action == toggleAction()) {
-            Button()->click();
+            Button()->Press();
         }
     }
 

@@ -9,6 +9,7 @@
 #include "ui/form_layout.h"
 #include "ui/qt_accelerator_text.h"
 #include "ui/qt_accessibility.h"
+#include "ui/qt_device_pixels.h"
 
 namespace quillmere::ui {
 
@@ -38,27 +39,49 @@ void BevelPanel::SetBounds(const QRect& bounds) {
     }
 }
 
+void BevelPanel::SetDeviceFace(const LayoutBounds& face, int bevelWidth, const LayoutBounds& clip) {
+    deviceFace_ = face;
+    deviceBevelWidth_ = bevelWidth;
+    deviceClip_ = clip;
+    update();
+}
+
 void BevelPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QRect area = rect();
-    painter.fillRect(area, palette().color(fill_));
-    if (edge_ == Edge::Sunken) {
-        qDrawWinPanel(&painter, area, palette(), true);
-        area.adjust(layout::kPanel1EdgeWidth, layout::kPanel1EdgeWidth, -layout::kPanel1EdgeWidth,
-                    -layout::kPanel1EdgeWidth);
+    if (!deviceFace_) {
+        QRect area = rect();
+        if (edge_ == Edge::Sunken) {
+            painter.fillRect(area, palette().color(fill_));
+            qDrawWinPanel(&painter, area, palette(), true);
+            area.adjust(layout::kPanel1EdgeWidth, layout::kPanel1EdgeWidth,
+                        -layout::kPanel1EdgeWidth, -layout::kPanel1EdgeWidth);
+        }
+        PaintFace(painter, area, 1, font());
+        return;
     }
-    qDrawShadePanel(&painter, area, palette(), bevel_ == Bevel::Lowered, 1);
-    area.adjust(1, 1, -1, -1);
+    painter.setWorldTransform(FormDevicePixelsTo(*this));
+    painter.setClipRect(ToQRect(deviceClip_));
+    QFont deviceFont = font();
+    deviceFont.setPixelSize(ScaleToDpi(font().pixelSize(), DeviceDpi(*this)));
+    PaintFace(painter, ToQRect(*deviceFace_), deviceBevelWidth_, deviceFont);
+}
+
+void BevelPanel::PaintFace(QPainter& painter, QRect area, int bevelWidth,
+                           const QFont& captionFont) {
+    painter.fillRect(area, palette().color(fill_));
+    qDrawShadePanel(&painter, area, palette(), bevel_ == Bevel::Lowered, bevelWidth);
+    area.adjust(bevelWidth, bevelWidth, -bevelWidth, -bevelWidth);
 
     if (caption_.isEmpty() || area.isEmpty()) {
         return;
     }
     // One line of text height, centred vertically; further lines fall
     // outside the clip.
-    const int lineHeight = QFontMetrics(font()).height();
+    const int lineHeight = QFontMetrics(captionFont).height();
     const QRect line(area.left(), area.top() + (area.height() - lineHeight) / 2, area.width(),
                      lineHeight);
-    painter.setClipRect(area);
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.setFont(captionFont);
     painter.setPen(captionColor_);
     DrawAcceleratorText(painter, line, caption_, lineHeight);
 }

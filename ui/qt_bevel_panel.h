@@ -1,10 +1,17 @@
 #pragma once
 
+#include <optional>
+
 #include <QAccessible>
 #include <QColor>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
+
+#include "ui/form_layout.h"
+
+class QFont;
+class QPainter;
 
 namespace quillmere::ui {
 
@@ -26,6 +33,11 @@ class BevelPanel : public QWidget {
     // while the panel is hidden and Qt holds back its resize events.
     void SetBounds(const QRect& bounds);
 
+    // Paints the panel over exactly these device pixels of the form, with a
+    // bevel this many device pixels wide, and nothing outside the clip: for
+    // a panel whose logical bounds only enclose its device pixels.
+    void SetDeviceFace(const LayoutBounds& face, int bevelWidth, const LayoutBounds& clip);
+
     const QString& Caption() const { return caption_; }
     void SetCaption(const QString& caption);
 
@@ -41,10 +53,15 @@ class BevelPanel : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void PaintFace(QPainter& painter, QRect area, int bevelWidth, const QFont& captionFont);
+
     Edge edge_;
     Bevel bevel_;
     QPalette::ColorRole fill_;
     QWidget* client_ = this;
+    std::optional<LayoutBounds> deviceFace_;
+    LayoutBounds deviceClip_;
+    int deviceBevelWidth_ = 1;
     QString caption_;
     QColor captionColor_;
     QAccessible::Role accessibleRole_ = QAccessible::Pane;

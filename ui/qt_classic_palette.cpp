@@ -2,17 +2,16 @@
 
 #include <QColor>
 
-#include "ui/form_layout.h"
+#include "ui/form_palette.h"
 
 namespace quillmere::ui {
 
 QPalette ClassicPalette() {
-    const QColor face(layout::kButtonFace.Red, layout::kButtonFace.Green, layout::kButtonFace.Blue);
-    const QColor black(0, 0, 0);
-    const QColor white(255, 255, 255);
-    const QColor shadow(128, 128, 128);
-    // The classic active caption, which the miniature's title strip shows.
-    const QColor caption(0, 0, 128);
+    const auto colour = [](const LayoutColour& c) { return QColor(c.Red, c.Green, c.Blue); };
+    const FormPalette& classic = kClassicPalette;
+    const QColor face = colour(classic.Face);
+    const QColor text = colour(classic.WindowText);
+    const QColor shadow = colour(classic.Shadow);
 
     struct Role {
         QPalette::ColorRole Role;
@@ -20,23 +19,24 @@ QPalette ClassicPalette() {
     };
     const Role roles[] = {
         {QPalette::Window, face},
-        {QPalette::WindowText, black},
-        {QPalette::Base, white},
+        {QPalette::WindowText, text},
+        {QPalette::Base, colour(classic.Window)},
         {QPalette::AlternateBase, face},
         {QPalette::ToolTipBase, QColor(255, 255, 225)},
-        {QPalette::ToolTipText, black},
+        {QPalette::ToolTipText, text},
         {QPalette::PlaceholderText, shadow},
-        {QPalette::Text, black},
+        {QPalette::Text, text},
         {QPalette::Button, face},
-        {QPalette::ButtonText, black},
-        {QPalette::BrightText, white},
-        {QPalette::Light, white},
-        {QPalette::Midlight, QColor(223, 223, 223)},
+        {QPalette::ButtonText, text},
+        {QPalette::BrightText, colour(classic.Highlight)},
+        {QPalette::Light, colour(classic.Highlight)},
+        {QPalette::Midlight, colour(classic.Light)},
         {QPalette::Dark, shadow},
         {QPalette::Mid, QColor(160, 160, 160)},
-        {QPalette::Shadow, black},
-        {QPalette::Highlight, caption},
-        {QPalette::HighlightedText, white},
+        {QPalette::Shadow, colour(classic.DarkShadow)},
+        // The miniature's title strip shows the active caption.
+        {QPalette::Highlight, colour(classic.ActiveCaption)},
+        {QPalette::HighlightedText, colour(classic.CaptionText)},
         {QPalette::Link, QColor(0, 0, 255)},
         {QPalette::LinkVisited, QColor(128, 0, 128)},
     };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include <QAccessible>
 #include <QFont>
@@ -16,39 +17,43 @@
 #include "ui/form_keys.h"
 #include "ui/form_layout.h"
 #include "ui/form_title.h"
+#include "ui/line_stack.h"
+#include "ui/miniature_clamp.h"
 #include "ui/placement_text.h"
 #include "ui/qt_accelerator_text.h"
 #include "ui/qt_accessibility.h"
 #include "ui/qt_classic_palette.h"
 #include "ui/qt_clipboard.h"
 #include "ui/qt_copy_menu.h"
+#include "ui/qt_device_pixels.h"
 #include "ui/qt_form_caption.h"
 #include "ui/qt_native_window_name.h"
 #include "ui/qt_placement_description.h"
-#include "ui/qt_top_stack.h"
 
 namespace quillmere::ui {
 
 namespace {
 
+// Faces of the design that a Linux desktop lacks, each with a face of the
+// same metrics from the packages the program depends on. Left to itself,
+// fontconfig gives "MS Sans Serif" DejaVu Sans, which is so much wider that
+// "1280x1024" fills its button from edge to edge.
+constexpr std::pair<const char*, const char*> kFaceSubstitutes[] = {
+    {"MS Sans Serif", "Liberation Sans"},
+};
+
 QFont PixelFont(const LayoutFont& designed) {
-    QFont font(QString::fromLatin1(designed.Family));
+    QStringList families{QString::fromLatin1(designed.Family)};
+    for (const auto& [face, substitute] : kFaceSubstitutes) {
+        if (families.front() == QLatin1String(face)) {
+            families.append(QString::fromLatin1(substitute));
+        }
+    }
+    QFont font;
+    font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(designed.PixelHeight);
     return font;
-}
-
-QRect ToRect(const LayoutBounds& bounds) {
-    return {bounds.Left, bounds.Top, bounds.Width, bounds.Height};
-}
-
-// X11 coordinates are 16-bit and QRect overflows near the int limits, while
-// the tracker may ask for anything up to them. Clamping each edge to a range
-// far wider than the window keeps exactly the part that can be seen.
-constexpr std::int64_t kEdgeLimit = 16384;
-
-std::int32_t ClampEdge(std::int64_t edge) {
-    return static_cast<std::int32_t>(std::clamp(edge, -kEdgeLimit, kEdgeLimit));
 }
 
 }  // namespace
@@ -72,20 +77,19 @@ TForm1::TForm1(DesktopQueries& desktop)
 
 void TForm1::CreateComponents() {
     Image1 = new Picture(this);
-    Image1->setGeometry(ToRect(layout::kImage1));
     Image1->SetPixmap(resources::MonitorPicture());
+    Image1->Place({layout::kImage1.Left, layout::kImage1.Top});
     Image1->setAccessibleName(QStringLiteral("Target screen"));
 
     ImRef = new QWidget(this);
-    ImRef->setGeometry(ToRect(layout::kImRef));
+    ImRef->setGeometry(ToQRect(layout::kImRef));
     ImRef->setVisible(false);
 
     SpeedButton** buttons[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4,
                                &SpeedButton5};
     for (const ResolutionPreset& preset : kResolutionPresets) {
         auto* button = new SpeedButton(this, QString::fromLatin1(preset.Caption), preset.Tag);
-        button->setGeometry(ToRect(layout::kSpeedButtons[preset.Tag]));
-        button->setChecked(preset.Tag == kDefaultPresetTag);
+        button->setGeometry(ToQRect(layout::kSpeedButtons[preset.Tag]));
         speedButtons_.Add(button);
         *buttons[preset.Tag] = button;
     }
@@ -94,7 +98,7 @@ void TForm1::CreateComponents() {
 
     Panel1 =
         new BevelPanel(this, BevelPanel::Edge::Sunken, BevelPanel::Bevel::Raised, QPalette::Window);
-    Panel1->SetBounds(ToRect(layout::kPanel1));
+    Panel1->SetBounds(ToQRect(layout::kPanel1));
     Panel1->setAttribute(Qt::WA_NativeWindow);
     Panel1->SetAccessibleRole(QAccessible::Grouping);
     AddCopyMenu(Panel1, [this] { CopyDescription(); });
@@ -121,9 +125,8 @@ void TForm1::CreateComponents() {
     P3->SetAccessibleRole(QAccessible::StaticText);
     P3->setFont(PixelFont(layout::kTitleStripFont));
     P3->SetCaptionColor(Qt::white);
-    P3->resize(0, layout::kTitleStripHeight);
     P3->SetCaption(QString::fromLatin1(layout::kTitleStripAtStart));
-    const LayoutBounds miniature = layout::kPWin;
+    const LayoutBounds miniature = ScaleToDpi(layout::kPWin, DeviceDpi(*this));
     PlaceMiniature(miniature.Left, miniature.Top, miniature.Width, miniature.Height);
 
     Timer1 = new QTimer(this);
@@ -137,10 +140,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::StartWithTarget(TargetSize size) {
-    for (SpeedButton* button :
-         {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5}) {
-        button->setChecked(false);
-    }
+    speedButtons_.RaiseAll();
     targetResolution_.ChooseSize(size);
 }
 
@@ -153,8 +153,13 @@ void TForm1::Timer1Timer() {
 }
 
 ReferenceRect TForm1::ReferenceBounds() const {
-    const QRect bounds = ImRef->geometry();
-    return {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
+    // In device pixels, so that the miniature is computed at the exact
+    // scale rather than scaled after it.
+    const QRect logical = ImRef->geometry();
+    const LayoutBounds bounds =
+        ScaleToDpi(LayoutBounds{logical.x(), logical.y(), logical.width(), logical.height()},
+                   DeviceDpi(*this));
+    return {bounds.Left, bounds.Top, bounds.Width, bounds.Height};
 }
 
 void TForm1::ShowCaptionLine(const std::string& text) {
@@ -182,11 +187,10 @@ void TForm1::ShowSizeLine(const std::string& text) {
 
 void TForm1::PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t width,
                             std::int32_t height) {
-    const std::int32_t x1 = ClampEdge(left);
-    const std::int32_t y1 = ClampEdge(top);
-    const std::int32_t x2 = ClampEdge(std::int64_t{left} + width);
-    const std::int32_t y2 = ClampEdge(std::int64_t{top} + height);
-    PWin->SetBounds({x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)});
+    miniature_ = ClampMiniature(left, top, width, height);
+    miniatureDpi_ = DeviceDpi(*this);
+    PWin->SetBounds(EnclosingLogicalRect(miniature_, devicePixelRatioF()));
+    PWin->SetDeviceFace(miniature_, ScaleToDpi(layout::kBevelWidth, miniatureDpi_), miniature_);
     StackTitleStrip();
     DescribeMiniature();
 }
@@ -223,7 +227,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         // Exactly as a click: the group's rule, then SpeedButton1Click.
         SpeedButton* buttons[] = {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4,
                                   SpeedButton5};
-        buttons[command->Tag]->click();
+        buttons[command->Tag]->Press();
     }
 }
 
@@ -237,11 +241,53 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::StackLabels() {
     // By position, not by creation order.
-    StackFromTop({LWin, LName, LSize}, layout::kBevelWidth);
+    AcceleratorLabel* const stacked[] = {LWin, LName, LSize};
+    int lines[std::size(stacked)];
+    for (std::size_t i = 0; i < std::size(stacked); ++i) {
+        lines[i] = LineCount(stacked[i]->Caption().toStdString());
+    }
+    const std::vector<LayoutBounds> bounds =
+        StackLines(Panel1->ClientArea()->width(), layout::kBevelWidth, LWin->LineHeight(), lines);
+    for (std::size_t i = 0; i < std::size(stacked); ++i) {
+        stacked[i]->setGeometry(ToQRect(bounds[i]));
+    }
 }
 
 void TForm1::StackTitleStrip() {
-    StackFromTop({P3}, layout::kBevelWidth);
+    // In device pixels, along the top of PWin inside its bevel; PWin cuts
+    // what does not fit.
+    const int oneLine[] = {1};
+    LayoutBounds strip =
+        StackLines(miniature_.Width, ScaleToDpi(layout::kBevelWidth, miniatureDpi_),
+                   ScaleToDpi(layout::kTitleStripHeight, miniatureDpi_), oneLine)
+            .front();
+    strip.Left += miniature_.Left;
+    strip.Top += miniature_.Top;
+    P3->SetBounds(EnclosingLogicalRect(strip, devicePixelRatioF()).translated(-PWin->pos()));
+    P3->SetDeviceFace(strip, ScaleToDpi(layout::kBevelWidth, miniatureDpi_), miniature_);
+}
+
+void TForm1::ApplyDeviceScale() {
+    // The picture and the miniature keep their places on the pictured
+    // screen when the form moves to a screen of another scale.
+    const int dpi = DeviceDpi(*this);
+    if (dpi == miniatureDpi_) {
+        return;
+    }
+    Image1->Place({layout::kImage1.Left, layout::kImage1.Top});
+    const auto scale = [&](int edge) {
+        return static_cast<int>(std::int64_t{edge} * dpi / miniatureDpi_);
+    };
+    const LayoutBounds old = miniature_;
+    PlaceMiniature(scale(old.Left), scale(old.Top), scale(old.Left + old.Width) - scale(old.Left),
+                   scale(old.Top + old.Height) - scale(old.Top));
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        ApplyDeviceScale();
+    }
+    return QWidget::event(event);
 }
 
 void TForm1::DescribeMiniature() {

@@ -12,6 +12,7 @@
 #include "core/target_resolution.h"
 #include "core/tracker.h"
 #include "ui/description_copy.h"
+#include "ui/form_layout.h"
 #include "ui/qt_accelerator_label.h"
 #include "ui/qt_bevel_panel.h"
 #include "ui/qt_picture.h"
@@ -47,7 +48,8 @@ class TForm1 : public QWidget, public MainView {
     void SpeedButton1Click(SpeedButton* sender);
     void Timer1Timer();
 
-    // The pictured screen in client pixels: ImRef's bounds as they are now.
+    // The pictured screen in the form's device pixels: ImRef's bounds as
+    // they are now, at the screen's scale.
     ReferenceRect ReferenceBounds() const;
 
     const Tracker& TrackerState() const { return tracker_; }
@@ -65,6 +67,7 @@ class TForm1 : public QWidget, public MainView {
     void CopyDescription();
 
   protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -72,6 +75,7 @@ class TForm1 : public QWidget, public MainView {
     void CreateComponents();
     void StackLabels();
     void StackTitleStrip();
+    void ApplyDeviceScale();
     void CentreOnPrimaryScreen();
     void DescribeMiniature();
     void ShowTitle();
@@ -83,6 +87,9 @@ class TForm1 : public QWidget, public MainView {
     SpeedButtonGroup speedButtons_;
     ShownDescription shown_;
     HoldKey holding_ = HoldKey::Up;
+    // The miniature in the form's device pixels, at the DPI it was placed for.
+    LayoutBounds miniature_;
+    int miniatureDpi_ = layout::kDesignedDpi;
 };
 
 }  // namespace quillmere::ui

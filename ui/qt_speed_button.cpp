@@ -1,5 +1,7 @@
 #include "ui/qt_speed_button.h"
 
+#include <QMouseEvent>
+
 namespace quillmere::ui {
 
 SpeedButton::SpeedButton(QWidget* parent, const QString& caption, int tag)
@@ -9,23 +11,87 @@ SpeedButton::SpeedButton(QWidget* parent, const QString& caption, int tag)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void SpeedButtonGroup::Add(SpeedButton* button) {
-    buttons_.push_back(button);
-    // Qt already counts a press only for the left button released over the
-    // same button, toggles the button before clicked, and treats the second
-    // click of a double click as a press of its own.
-    connect(button, &SpeedButton::clicked, this, [this, button] { OnClicked(button); });
+std::optional<int> SpeedButton::TagAt(const QPointF& position) const {
+    if (rect().contains(position.toPoint())) {
+        return Tag;
+    }
+    return std::nullopt;
 }
 
-void SpeedButtonGroup::OnClicked(SpeedButton* button) {
-    if (button->isChecked()) {
-        for (SpeedButton* other : buttons_) {
-            if (other != button) {
-                other->setChecked(false);
-            }
+void SpeedButton::Feed(PointerEvent event, std::optional<int> over) {
+    if (group_ != nullptr) {
+        group_->Handle(event, over);
+    }
+}
+
+void SpeedButton::Press() {
+    Feed(PointerEvent::Down, Tag);
+    Feed(PointerEvent::Up, Tag);
+}
+
+void SpeedButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        Feed(PointerEvent::Down, TagAt(event->position()));
+    }
+}
+
+void SpeedButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        Feed(PointerEvent::SecondClick, TagAt(event->position()));
+    }
+}
+
+void SpeedButton::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) {
+        Feed(PointerEvent::Move, TagAt(event->position()));
+    }
+}
+
+void SpeedButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        Feed(PointerEvent::Up, TagAt(event->position()));
+    }
+}
+
+bool SpeedButton::event(QEvent* event) {
+    // A press cannot end over a hidden button or one behind a modal window.
+    if (event->type() == QEvent::Hide || event->type() == QEvent::WindowBlocked) {
+        Feed(PointerEvent::CaptureLost, std::nullopt);
+    }
+    return QToolButton::event(event);
+}
+
+void SpeedButtonGroup::Add(SpeedButton* button) {
+    button->group_ = this;
+    buttons_.push_back(button);
+    ShowState();
+}
+
+void SpeedButtonGroup::Handle(PointerEvent event, std::optional<int> over) {
+    const PresetGroup::Response response = model_.Handle(event, over);
+    if (response.Repaint || response.Click) {
+        ShowState();
+    }
+    if (!response.Click) {
+        return;
+    }
+    for (SpeedButton* button : buttons_) {
+        if (button->Tag == *response.Click) {
+            emit Pressed(button);
         }
     }
-    emit Pressed(button);
+}
+
+void SpeedButtonGroup::RaiseAll() {
+    model_ = PresetGroup(std::nullopt);
+    ShowState();
+}
+
+void SpeedButtonGroup::ShowState() {
+    for (SpeedButton* button : buttons_) {
+        button->setChecked(model_.IsDown(button->Tag));
+        button->setDown(model_.IsPushed(button->Tag));
+    }
 }
 
 }  // namespace quillmere::ui

@@ -1,23 +1,50 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QObject>
 #include <QString>
 #include <QToolButton>
 
+#include "ui/preset_group.h"
+
 namespace quillmere::ui {
 
-// A button that stays down once pressed and never takes keyboard focus.
+class SpeedButtonGroup;
+
+// A button that stays down once pressed and never takes keyboard focus. It
+// hands its left mouse button to its group, which decides how it looks and
+// which presses count; Qt's own press logic is not used.
 class SpeedButton : public QToolButton {
   public:
     SpeedButton(QWidget* parent, const QString& caption, int tag);
 
     const int Tag;
+
+    // A press that counts, as a screen reader makes it.
+    void Press();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    friend class SpeedButtonGroup;
+
+    // This button's tag while the pointer is over it, none elsewhere: Qt
+    // sends the events of a press to the button it began on.
+    std::optional<int> TagAt(const QPointF& position) const;
+    void Feed(PointerEvent event, std::optional<int> over);
+
+    SpeedButtonGroup* group_ = nullptr;
 };
 
-// The group rule Qt's own exclusive groups lack: at most one button down,
-// yet all may be up, because a press on the button that is down raises it.
+// The five buttons over the form model's group rule: at most one down, yet
+// all may be up.
 class SpeedButtonGroup : public QObject {
     Q_OBJECT
 
@@ -25,14 +52,18 @@ class SpeedButtonGroup : public QObject {
     using QObject::QObject;
 
     void Add(SpeedButton* button);
+    void Handle(PointerEvent event, std::optional<int> over);
+    // Every button up, as for a target no preset stands for.
+    void RaiseAll();
 
   signals:
     // After the group has settled, once per counted press.
     void Pressed(SpeedButton* button);
 
   private:
-    void OnClicked(SpeedButton* button);
+    void ShowState();
 
+    PresetGroup model_;
     std::vector<SpeedButton*> buttons_;
 };
 

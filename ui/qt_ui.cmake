@@ -11,17 +11,17 @@ add_library(quillmere_ui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/qt_classic_palette.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_clipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_copy_menu.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_device_pixels.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_form_caption.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_main_form.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_native_window_name.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_picture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_placement_description.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_speed_button.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/qt_top_stack.cpp
 )
 set_target_properties(quillmere_ui PROPERTIES AUTOMOC ON)
 target_include_directories(quillmere_ui PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(quillmere_ui PUBLIC quillmere_core quillmere_form_rules Qt6::Widgets)
+target_link_libraries(quillmere_ui PUBLIC quillmere_core quillmere_form_model Qt6::Widgets)
 target_link_libraries(quillmere_ui PRIVATE PkgConfig::XCB)
 # The artwork (quillmere_resources) is linked by the programs themselves: an
 # object library's files reach only the targets that name it directly.

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include "child_process.h"
 #include "core/miniature_geometry.h"
 #include "program_environment.h"
+#include "support/exact_miniature.h"
 #include "x11_test_display.h"
 #include "x_probe.h"
 
@@ -90,7 +90,7 @@ TEST_F(ProgramTest, IsAFixedTopmostWindowCentredOnTheScreen) {
     // Neither a resize nor a maximise changes the size.
     probe.RequestGeometry(client, {area.X, area.Y, 400, 300});
     probe.Maximise(client);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(probe.AwaitWindowManager(client, 5s));
     EXPECT_EQ(probe.Geometry(client).Width, 275);
     EXPECT_EQ(probe.Geometry(client).Height, 228);
 }
@@ -146,11 +146,8 @@ TEST_F(ProgramTest, DescribesItsOwnPanelLikeAnyOtherWindow) {
     const Box area = probe.RootArea(panel);
     probe.MovePointer(area.X + 20, area.Y + 10);
 
-    const ReferenceRect reference{95, 18, 154, 114};
-    const ScaleFactors factors = ComputeFactors(reference, 800, 600);
-    const MiniatureBounds bounds =
-        PlaceWindow(factors.FX, factors.FY, reference,
-                    {area.X, area.Y, area.X + area.Width, area.Y + area.Height});
+    const ExactBounds bounds =
+        ExactMiniature({95, 18, 154, 114}, 800, 600, area.X, area.Y, area.Width, area.Height);
     EXPECT_TRUE(MiniatureBecomes({bounds.Left, bounds.Top, bounds.Width, bounds.Height}))
         << probe.Geometry(PWin());
 }
@@ -211,6 +208,69 @@ TEST_F(ProgramTest, ScalesEverythingTogether) {
     probe.CreateNamedWindow(kButton, "OK", "Button");
     probe.MovePointer(510, 410);
     EXPECT_TRUE(MiniatureBecomes({382, 188, 28, 8})) << probe.Geometry(PWin());
+}
+
+// The bounds of the pixels inside the pictured screen that are not its teal:
+// the miniature as a person sees it, in device pixels.
+Box NonTealWithin(XProbe& probe, xcb_window_t window, Box screen) {
+    const std::vector<std::uint32_t> pixels = probe.Pixels(window, screen);
+    int left = screen.Width, top = screen.Height, right = -1, bottom = -1;
+    for (int y = 0; y < screen.Height && !pixels.empty(); ++y) {
+        for (int x = 0; x < screen.Width; ++x) {
+            if (pixels[static_cast<std::size_t>(y * screen.Width + x)] != 0x80BFB0) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return {};
+    }
+    return {screen.X + left, screen.Y + top, right - left + 1, bottom - top + 1};
+}
+
+TEST_F(ProgramTest, TheMiniatureIsExactInDevicePixelsAtFractionalScales) {
+    struct Row {
+        const char* Name;
+        const char* Resources;  // the desktop's, on the root window
+        std::vector<std::string> Environment;
+        Box Client;
+        ReferenceRect ImRef;  // the layout's edges scaled, halves rounded up
+    };
+    const Row rows[] = {
+        {"Xft.dpi 144", "Xft.dpi:\t144\n", {}, {0, 0, 413, 342}, {143, 27, 231, 171}},
+        {"QT_SCALE_FACTOR 1.25",
+         "",
+         {"QT_SCALE_FACTOR=1.25"},
+         {0, 0, 344, 285},
+         {119, 23, 192, 142}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        probe.SetProperty(probe.Root(), "RESOURCE_MANAGER", "STRING", 8, row.Resources);
+        Start(row.Environment);
+        ASSERT_EQ(probe.Geometry(client).Width, row.Client.Width);
+        ASSERT_EQ(probe.Geometry(client).Height, row.Client.Height);
+        MoveProgramToTheCorner();
+        // Right of and below the program; its miniature lies on teal.
+        const xcb_window_t window = probe.CreateNamedWindow({440, 380, 210, 150}, "OK", "Button");
+        probe.MovePointer(500, 400);
+
+        const ExactBounds exact = ExactMiniature(row.ImRef, 800, 600, 440, 380, 210, 150);
+        const Box expected{exact.Left, exact.Top, exact.Width, exact.Height};
+        // Inside the inner frame, whose width the scale sets.
+        const ReferenceRect r = row.ImRef;
+        const Box screen{r.Left + 2, r.Top + 2, r.Width - 4, r.Height - 4};
+        EXPECT_TRUE(WaitUntil([&] { return NonTealWithin(probe, client, screen) == expected; }, 5s))
+            << NonTealWithin(probe, client, screen) << " instead of " << expected;
+
+        probe.Close(client);
+        EXPECT_EQ(program->WaitForExit(10s), 0);
+        xcb_destroy_window(probe.Raw(), window);
+        probe.MovePointer(0, 0);
+    }
 }
 
 TEST_F(ProgramTest, ExitsWhenItsWindowIsClosed) {

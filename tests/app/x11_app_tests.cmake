@@ -16,7 +16,7 @@ foreach(name program program_start xwayland_session everyday_use)
     target_compile_definitions(quillmere_${name}_tests PRIVATE
         QUILLMERE_PROGRAM="$<TARGET_FILE:quillmere>" QUILLMERE_VERSION="${PROJECT_VERSION}")
     target_link_libraries(quillmere_${name}_tests PRIVATE
-        quillmere_program_harness quillmere_core GTest::gtest_main)
+        quillmere_program_harness quillmere_core quillmere_test_support GTest::gtest_main)
     add_dependencies(quillmere_${name}_tests quillmere)
     gtest_discover_tests(quillmere_${name}_tests
         DISCOVERY_MODE PRE_TEST

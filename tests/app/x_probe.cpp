@@ -1,11 +1,14 @@
 #include "x_probe.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "child_process.h"
 
 namespace quillmere::testing {
 
@@ -172,6 +175,19 @@ void XProbe::Activate(xcb_window_t client) {
 void XProbe::Close(xcb_window_t client) {
     constexpr std::uint32_t kFromPager = 2;
     SendToRoot(client, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, kFromPager);
+}
+
+bool XProbe::AwaitWindowManager(xcb_window_t client, std::chrono::milliseconds patience) {
+    const xcb_atom_t skipPager = Atom("_NET_WM_STATE_SKIP_PAGER");
+    const auto skipsPager = [&] {
+        const auto state = CardinalsProperty(client, "_NET_WM_STATE", XCB_ATOM_ATOM);
+        return std::find(state.begin(), state.end(), skipPager) != state.end();
+    };
+    constexpr std::uint32_t kRemove = 0, kAdd = 1;
+    SendToRoot(client, "_NET_WM_STATE", kAdd, skipPager);
+    const bool added = WaitUntil(skipsPager, patience);
+    SendToRoot(client, "_NET_WM_STATE", kRemove, skipPager);
+    return added && WaitUntil([&] { return !skipsPager(); }, patience);
 }
 
 void XProbe::SendToRoot(xcb_window_t window, std::string_view type, std::uint32_t d0,

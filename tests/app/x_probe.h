@@ -3,6 +3,7 @@
 #include <sys/types.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -62,6 +63,11 @@ class XProbe : public TestClient {
     void Maximise(xcb_window_t client);
     void Activate(xcb_window_t client);
     void Close(xcb_window_t client);
+    // Returns once the window manager has handled every request sent to it
+    // before, false when it does not answer within the time given: it
+    // handles them in order, and the last is a harmless change of state
+    // whose effect can be awaited.
+    bool AwaitWindowManager(xcb_window_t client, std::chrono::milliseconds patience);
 
   private:
     void SendToRoot(xcb_window_t window, std::string_view type, std::uint32_t d0,

@@ -6,6 +6,7 @@
 add_executable(quillmere_x11_unit_tests
     x11_monitors_test.cpp
     x11_text_test.cpp
+    x11_visible_rect_test.cpp
 )
 target_link_libraries(quillmere_x11_unit_tests PRIVATE quillmere_desktop GTest::gtest_main)
 gtest_discover_tests(quillmere_x11_unit_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS x11)

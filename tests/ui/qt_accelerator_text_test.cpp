@@ -126,16 +126,5 @@ TEST_F(AcceleratorLabelTest, ExpandsTabsToEightAverageCharacters) {
     EXPECT_LT(last, tabStop + marked.fontMetrics().horizontalAdvance('b') + 1);
 }
 
-TEST_F(AcceleratorLabelTest, KeepsOneLineHoweverLongTheText) {
-    marked.SetCaption(QString(400, 'W'));
-    EXPECT_EQ(marked.height(), 14);
-
-    marked.SetCaption("");
-    EXPECT_EQ(marked.height(), 14);
-
-    marked.SetCaption("one\r\ntwo\nthree");
-    EXPECT_EQ(marked.height(), 3 * 14);
-}
-
 }  // namespace
 }  // namespace quillmere::ui

@@ -81,7 +81,7 @@ TEST_F(EverydayUseTest, CtrlCCopiesTheDescriptionAsPlainText) {
 
 TEST_F(EverydayUseTest, CopiedPlaceIsWhereTheMiniatureWasDrawnAndTheCaptionAsItIsNow) {
     PollAt({650, 400});
-    form.SpeedButton1->click();  // 640x480: the miniature stays as drawn
+    form.SpeedButton1->Press();  // 640x480: the miniature stays as drawn
     form.CopyDescription();
     EXPECT_EQ(Clipboard(),
               "Caption: Other\n"
@@ -192,7 +192,7 @@ TEST_F(EverydayUseTest, DigitKeysPressThePresetsAsAClickDoes) {
 }
 
 TEST_F(EverydayUseTest, TheWholeCaptionIsTheTooltipAndTheAccessibleName) {
-    form.SpeedButton5->click();
+    form.SpeedButton5->Press();
     const QString caption = "Screen area 1024x768 To 1280x1024";
     EXPECT_EQ(form.windowTitle(), caption);
     EXPECT_EQ(form.toolTip(), caption);
@@ -209,7 +209,7 @@ TEST_F(EverydayUseTest, HoldingKeepsTheDescriptionAndMarksTheTitle) {
     EXPECT_EQ(form.toolTip(), held);
 
     // A preset pressed while holding keeps the mark.
-    form.SpeedButton3->click();
+    form.SpeedButton3->Press();
     EXPECT_EQ(form.windowTitle(), "Held: Screen area 1024x768 To 1024x768");
 
     PollAt({650, 400});

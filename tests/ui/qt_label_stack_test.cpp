@@ -1,3 +1,5 @@
+#include <string>
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,6 +45,16 @@ TEST_F(LabelStackTest, TheFirstLabelCanPushTheOthersOutOfSight) {
     EXPECT_EQ(form.LName->geometry(), QRect(1, 43, 269, 14));
     EXPECT_EQ(form.LSize->geometry(), QRect(1, 57, 269, 14));
     EXPECT_TRUE(form.LSize->visibleRegion().isEmpty());
+}
+
+TEST_F(LabelStackTest, ALongTextKeepsOneLineAndAnEmptyOneTakesOne) {
+    form.ShowCaptionLine(std::string(400, 'W'));
+    form.ShowClassLine("");
+    form.ShowSizeLine("one\r\ntwo\nthree");
+
+    EXPECT_EQ(form.LWin->geometry(), QRect(1, 1, 269, 14));
+    EXPECT_EQ(form.LName->geometry(), QRect(1, 15, 269, 14));
+    EXPECT_EQ(form.LSize->geometry(), QRect(1, 29, 269, 3 * 14));
 }
 
 TEST_F(LabelStackTest, TheLastLabelGrowsOnlyDownward) {

@@ -6,9 +6,11 @@ add_executable(quillmere_ui_tests
     ${CMAKE_CURRENT_LIST_DIR}/qt_accessibility_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_classic_palette_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_everyday_use_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_form_fonts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_label_stack_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_main_form_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_placement_description_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_scaled_form_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_speed_button_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_widget_test_main.cpp
 )
@@ -20,3 +22,12 @@ gtest_discover_tests(quillmere_ui_tests
         LABELS ui
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0"
 )
+
+# The form again at the scales a desktop commonly sets.
+foreach(scale 1.25 1.5 2)
+    add_test(NAME QtFormAtScale${scale}
+        COMMAND quillmere_ui_tests --gtest_filter=ScaledFormTest.*:LabelStackTest.*:Presses/*)
+    set_tests_properties(QtFormAtScale${scale} PROPERTIES
+        LABELS ui
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
+endforeach()

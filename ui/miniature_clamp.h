@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ui/form_layout.h"
+
+namespace quillmere::ui {
+
+// The tracker may place the miniature anywhere up to the limits of 32-bit
+// integers, while window systems keep a window's position and size in 16
+// bits: X11 positions are signed 16-bit, and Windows holds a window to at
+// most 32767 pixels a side. Each edge is held within this limit, so that
+// the size stays below 32767 too. The range is still far wider than the
+// form, so exactly the part that can be seen is kept.
+inline constexpr std::int64_t kMiniatureEdgeLimit = 16383;
+
+// The miniature's bounds with every edge held within the limit; a width or
+// height that would turn negative becomes 0.
+LayoutBounds ClampMiniature(std::int32_t left, std::int32_t top, std::int32_t width,
+                            std::int32_t height);
+
+}  // namespace quillmere::ui
