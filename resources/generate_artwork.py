@@ -206,44 +206,92 @@ def draw_theme_icons():
 
 
 def write_bmp(xpm_path, bmp_path):
-    """The same picture as a 24-bit Windows bitmap, for the Windows resources."""
+    """The same picture as a Windows bitmap with a colour table, four bits a
+    pixel: it has six colours, and a 24-bit bitmap would be most of the
+    program's size."""
     canvas, palette = read_xpm(xpm_path)
-    stride = (canvas.width * 3 + 3) // 4 * 4
-    pixels = bytearray()
-    for row in reversed(canvas.pixels):  # bottom-up
-        line = bytearray()
-        for code in row:
-            red, green, blue, _ = rgba(palette[code])
-            line += bytes((blue, green, red))
-        pixels += line + bytes(stride - len(line))
-    info = struct.pack(
-        "<IiiHHIIiiII", 40, canvas.width, canvas.height, 1, 24, 0, len(pixels), 0, 0, 0, 0
+    codes = list(palette)
+    assert len(codes) <= 16
+    colours = [rgba(palette[code])[:3] for code in codes]
+    index = {code: i for i, code in enumerate(codes)}
+    pixels = b"".join(
+        packed_row([index[code] for code in row], 4) for row in reversed(canvas.pixels)
     )
-    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
-    bmp_path.write_bytes(header + info + pixels)
+    table = b"".join(bytes((blue, green, red, 0)) for red, green, blue in colours)
+    info = struct.pack(
+        "<IiiHHIIiiII",
+        40, canvas.width, canvas.height, 1, 4, 0, len(pixels), 0, 0, len(colours), 0,
+    )
+    offset = 14 + len(info) + len(table)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    bmp_path.write_bytes(header + info + table + pixels)
+
+
+def packed_row(values, bits):
+    """One bottom-up bitmap row of 1- or 4-bit values, padded to four bytes."""
+    per_byte = 8 // bits
+    values = values + [0] * (-len(values) % per_byte)
+    row = bytearray()
+    for start in range(0, len(values), per_byte):
+        byte = 0
+        for value in values[start : start + per_byte]:
+            byte = byte << bits | value
+        row.append(byte)
+    return bytes(row) + bytes(-len(row) % 4)
+
+
+def scaled(canvas, size):
+    """The canvas at another size, each pixel taken from the one its top-left
+    corner falls on: at 16 that keeps the even columns and rows, on which the
+    drawing's outer lines and the screen's mark lie."""
+    result = Canvas(size, size, " ")
+    result.pixels = [
+        [canvas.pixels[y * canvas.height // size][x * canvas.width // size] for x in range(size)]
+        for y in range(size)
+    ]
+    return result
+
+
+# The sizes Windows asks for: small and large icons at 100 % to 150 %.
+ICON_SIZES = (16, 20, 24, 32, 48)
+
+
+def icon_image(canvas, palette):
+    """One 16-colour icon image: colour table, colour bits and mask. Windows
+    draws an icon by clearing through the mask and then XOR-ing the colour
+    bits, so a transparent pixel must be black in the colour bits, or it
+    inverts what lies beneath."""
+    opaque = [code for code, colour in palette.items() if colour != "None"]
+    colours = [rgba(palette[code])[:3] for code in opaque]
+    if (0, 0, 0) not in colours:
+        colours.append((0, 0, 0))
+    assert len(colours) <= 16
+    colours += [(0, 0, 0)] * (16 - len(colours))
+    index = {code: i for i, code in enumerate(opaque)}
+    black = colours.index((0, 0, 0))
+    xor, mask = bytearray(), bytearray()
+    for row in reversed(canvas.pixels):  # bottom-up
+        xor += packed_row([index.get(code, black) for code in row], 4)
+        mask += packed_row([0 if code in index else 1 for code in row], 1)
+    header = struct.pack(
+        "<IiiHHIIiiII",
+        40, canvas.width, 2 * canvas.height, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0,
+    )
+    table = b"".join(bytes((blue, green, red, 0)) for red, green, blue in colours)
+    return header + table + xor + mask
 
 
 def write_ico(xpm_path, ico_path):
-    """The same icon as a 16-colour Windows icon with its transparency mask."""
+    """The icon at every size in ICON_SIZES, each scaled from the one drawing."""
     canvas, palette = read_xpm(xpm_path)
-    width, height = canvas.width, canvas.height
-    opaque = [code for code, colour in palette.items() if colour != "None"]
-    assert len(opaque) <= 16 and width % 32 == 0
-    colours = [rgba(palette[code])[:3] for code in opaque] + [(0, 0, 0)] * (16 - len(opaque))
-    index = {code: i for i, code in enumerate(opaque)}
-    xor, mask = bytearray(), bytearray()
-    for row in reversed(canvas.pixels):  # bottom-up
-        nibbles = [index.get(code, 0) for code in row]
-        xor += bytes(nibbles[x] << 4 | nibbles[x + 1] for x in range(0, width, 2))
-        bits = "".join("0" if code in index else "1" for code in row)
-        mask += bytes(int(bits[x : x + 8], 2) for x in range(0, width, 8))
-    image = struct.pack(
-        "<IiiHHIIiiII", 40, width, 2 * height, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0
-    )
-    image += b"".join(bytes((blue, green, red, 0)) for red, green, blue in colours) + xor + mask
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", width, height, 16, 0, 1, 4, len(image), 6 + 16)
-    ico_path.write_bytes(directory + entry + image)
+    images = [icon_image(scaled(canvas, size), palette) for size in ICON_SIZES]
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(directory) + 16 * len(images)
+    entries = b""
+    for size, image in zip(ICON_SIZES, images):
+        entries += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), offset)
+        offset += len(image)
+    ico_path.write_bytes(directory + entries + b"".join(images))
 
 
 if __name__ == "__main__":

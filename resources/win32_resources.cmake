@@ -3,6 +3,9 @@
 # them. An object library, so that the resources reach every program that
 # names it: the program and the tests of its form.
 add_library(quillmere_resources OBJECT ${CMAKE_CURRENT_LIST_DIR}/win32_artwork.rc)
+# The resource compiler reads them; CMake does not see that by itself.
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/win32_artwork.rc APPEND PROPERTY OBJECT_DEPENDS
+    ${CMAKE_CURRENT_LIST_DIR}/icon.ico ${CMAKE_CURRENT_LIST_DIR}/monitor.bmp)
 target_include_directories(quillmere_resources PRIVATE ${PROJECT_SOURCE_DIR}
     ${CMAKE_CURRENT_LIST_DIR})
 

@@ -2,17 +2,22 @@
 
 #include <windowsx.h>
 
-#include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "resources/win32_resource_ids.h"
 #include "ui/form_keys.h"
 #include "ui/form_title.h"
+#include "ui/line_breaks.h"
+#include "ui/line_stack.h"
+#include "ui/miniature_clamp.h"
 #include "ui/placement_text.h"
+#include "ui/win32_classic_drawing.h"
 #include "ui/win32_clipboard.h"
 #include "ui/win32_dpi.h"
+#include "ui/win32_palette.h"
 #include "ui/win32_panel.h"
 #include "ui/win32_wide_text.h"
 
@@ -26,19 +31,16 @@ constexpr DWORD kFormStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kFormExtendedStyle = WS_EX_TOPMOST;
 // No SS_NOTIFY: a static control without it is transparent to the pointer,
-// which finds Panel1 under a label, as the layout has it.
-constexpr DWORD kLabelStyle = WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP;
+// which finds Panel1 under a label, as the layout has it. Drawn by the form,
+// so that its lines lie the layout's line height apart.
+constexpr DWORD kLabelStyle = WS_CHILD | WS_VISIBLE | SS_OWNERDRAW;
 
-COLORREF ButtonFace() {
-    return RGB(layout::kButtonFace.Red, layout::kButtonFace.Green, layout::kButtonFace.Blue);
-}
-
-HFONT CreatePixelFont(const LayoutFont& designed, int dpi) {
+HFONT CreatePixelFont(const LayoutFont& designed, int pixelHeight) {
     const std::string family = designed.Family;
     const std::wstring face(family.begin(), family.end());  // ASCII
-    return ::CreateFontW(-ScaleToDpi(designed.PixelHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                         FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                         DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
+    return ::CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_SWISS, face.c_str());
 }
 
 HICON LoadProgramIcon(int systemMetricWidth, int systemMetricHeight) {
@@ -68,43 +70,6 @@ std::wstring WindowText(::HWND window) {
     text.resize(static_cast<std::size_t>(
         ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
-}
-
-// How many lines the label's text takes, counted by the system's own text
-// drawing, which ends a line at CR LF, CR or LF. An empty text takes one.
-int LinesOf(::HWND label, HFONT font) {
-    const std::wstring text = WindowText(label);
-    HDC dc = ::GetDC(label);
-    const HGDIOBJ oldFont = ::SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    RECT bounds{0, 0, SHRT_MAX, 0};
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
-                DT_CALCRECT | DT_LEFT | DT_EXPANDTABS);
-    ::SelectObject(dc, oldFont);
-    ::ReleaseDC(label, dc);
-    const int lineHeight = std::max(1, static_cast<int>(metrics.tmHeight));
-    return std::max(1, static_cast<int>(bounds.bottom - bounds.top + lineHeight - 1) / lineHeight);
-}
-
-int FontHeight(::HWND window, HFONT font) {
-    HDC dc = ::GetDC(window);
-    const HGDIOBJ oldFont = ::SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, oldFont);
-    ::ReleaseDC(window, dc);
-    return metrics.tmHeight;
-}
-
-// A window is at most 32767 pixels wide or high, while the tracker may ask
-// for anything up to the limits of 32-bit integers. Each edge is held to a
-// range half that wide, still far wider than the form, which keeps exactly
-// the part that can be seen.
-constexpr std::int64_t kEdgeLimit = SHRT_MAX / 2;
-
-int ClampEdge(std::int64_t edge) {
-    return static_cast<int>(std::clamp(edge, -kEdgeLimit, kEdgeLimit));
 }
 
 RECT ClientBounds(::HWND window) {
@@ -167,23 +132,37 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT:
             OnPaint();
             return 0;
+        case WM_DRAWITEM:
+            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
         case WM_TIMER:
             OnTimer(wParam);
             return 0;
+        case WM_GETDPISCALEDSIZE: {
+            // Windows then suggests a rectangle of this size with
+            // WM_DPICHANGED, so the two agree.
+            *reinterpret_cast<SIZE*>(lParam) = OuterSizeAtDpi(static_cast<int>(wParam));
+            return TRUE;
+        }
         case WM_DPICHANGED:
             OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE:
+            OnColoursChanged();
+            return ::DefWindowProcW(window_, message, wParam, lParam);
         case WM_LBUTTONDOWN:
-            OnLeftButtonDown(point);
+            OnPointer(PointerEvent::Down, point);
             return 0;
         case WM_MOUSEMOVE:
-            OnMouseMove(point);
+            OnPointer(PointerEvent::Move, point);
             return 0;
         case WM_LBUTTONUP:
-            OnLeftButtonUp(point);
+            OnPointer(PointerEvent::Up, point);
             return 0;
         case WM_CAPTURECHANGED:
-            OnCaptureChanged();
+            // lParam is the window that takes the mouse, not a point.
+            OnPointer(PointerEvent::CaptureLost, POINT{-1, -1});
             return 0;
         case WM_KEYDOWN:
             OnKeyDown(wParam);
@@ -211,12 +190,14 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TForm1::OnCreate() {
+    palette_ = Win32FormPalette();
     CreateComponents();
     HMENU systemMenu = ::GetSystemMenu(window_, FALSE);
     for (const UINT command : {SC_MAXIMIZE, SC_SIZE}) {
         ::EnableMenuItem(systemMenu, command, MF_BYCOMMAND | MF_GRAYED);
     }
     ApplyDpi(Win32WindowDpi(window_));
+    SizeClientArea();
     // Centred on the primary screen, frame included.
     RECT outer;
     ::GetWindowRect(window_, &outer);
@@ -225,7 +206,7 @@ void TForm1::OnCreate() {
     ::SetWindowPos(window_, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                    (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    const LayoutBounds miniature = ScaleToDpi(layout::kPWin, dpi_);
+    const LayoutBounds& miniature = layout_.PWin;
     PlaceMiniature(miniature.Left, miniature.Top, miniature.Width, miniature.Height);
     ::SetTimer(window_, Timer1, layout::kTimerInterval, nullptr);
     tooltip_.Attach(window_);
@@ -233,11 +214,8 @@ void TForm1::OnCreate() {
 }
 
 void TForm1::CreateComponents() {
-    speedButtons_.SetDown(kDefaultPresetTag);
-
     Win32PanelLook panel1;
     panel1.Border = Win32PanelLook::Edge::Sunken;
-    panel1.FaceColour = ButtonFace();
     Panel1 = Win32CreatePanel(window_, panel1);
 
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
@@ -247,38 +225,37 @@ void TForm1::CreateComponents() {
     }
 
     Win32PanelLook pWin;
-    pWin.FaceSystemColour = COLOR_WINDOW;
+    pWin.Colour = Win32PanelLook::Fill::Window;
     PWin = Win32CreatePanel(window_, pWin);
     // New child windows go below their older siblings; PWin lies above Panel1.
     ::SetWindowPos(PWin, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     Win32PanelLook p3;
     p3.Inner = Win32PanelLook::Bevel::Lowered;
-    p3.FaceSystemColour = COLOR_ACTIVECAPTION;
+    p3.Colour = Win32PanelLook::Fill::ActiveCaption;
     p3.DrawsCaption = true;
-    p3.CaptionColour = RGB(255, 255, 255);
     P3 = Win32CreatePanel(PWin, p3);
     ::SetWindowTextW(P3, Win32Utf8ToUtf16(layout::kTitleStripAtStart).c_str());
+    for (::HWND panel : {Panel1, PWin, P3}) {
+        Win32SetPanelPalette(panel, palette_);
+    }
 }
 
 void TForm1::ApplyDpi(int dpi) {
-    dpi_ = dpi;
+    layout_ = LayoutAtDpi(dpi);
     // The old fonts go once the components have taken the new ones.
     const HFONT oldFonts[] = {formFont_, labelFont_, titleStripFont_};
-    formFont_ = CreatePixelFont(layout::kFormFont, dpi);
-    labelFont_ = CreatePixelFont(layout::kLabelFont, dpi);
-    titleStripFont_ = CreatePixelFont(layout::kTitleStripFont, dpi);
+    formFont_ = CreatePixelFont(layout::kFormFont, layout_.FormFontHeight);
+    labelFont_ = CreatePixelFont(layout::kLabelFont, layout_.LabelFontHeight);
+    titleStripFont_ = CreatePixelFont(layout::kTitleStripFont, layout_.TitleStripFontHeight);
 
     image1_.Place(layout::kImage1.Left, layout::kImage1.Top, dpi);
-    imRef_ = ScaleToDpi(layout::kImRef, dpi);
     for (const ResolutionPreset& preset : kResolutionPresets) {
-        speedButtons_.SetBounds(preset.Tag,
-                                Win32Rect(ScaleToDpi(layout::kSpeedButtons[preset.Tag], dpi)));
+        speedButtons_.SetBounds(preset.Tag, Win32Rect(layout_.SpeedButtons[preset.Tag]));
     }
 
-    const int bevel = ScaleToDpi(layout::kBevelWidth, dpi);
-    Win32SetPanelWidths(Panel1, ScaleToDpi(layout::kPanel1EdgeWidth, dpi), bevel);
-    const LayoutBounds panel1 = ScaleToDpi(layout::kPanel1, dpi);
+    Win32SetPanelWidths(Panel1, layout_.Panel1EdgeWidth, layout_.BevelWidth);
+    const LayoutBounds& panel1 = layout_.Panel1;
     ::SetWindowPos(Panel1, nullptr, panel1.Left, panel1.Top, panel1.Width, panel1.Height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
     for (::HWND label : {LWin, LSize, LName}) {
@@ -286,12 +263,11 @@ void TForm1::ApplyDpi(int dpi) {
     }
     StackLabels();
 
-    Win32SetPanelWidths(PWin, 0, bevel);
-    Win32SetPanelWidths(P3, 0, bevel);
+    Win32SetPanelWidths(PWin, 0, layout_.BevelWidth);
+    Win32SetPanelWidths(P3, 0, layout_.BevelWidth);
     ::SendMessageW(P3, WM_SETFONT, reinterpret_cast<WPARAM>(titleStripFont_), TRUE);
     StackTitleStrip();
 
-    SizeClientArea(ScaleToDpi(layout::kClientWidth, dpi), ScaleToDpi(layout::kClientHeight, dpi));
     ::InvalidateRect(window_, nullptr, FALSE);
     for (HFONT font : oldFonts) {
         if (font != nullptr) {
@@ -300,18 +276,30 @@ void TForm1::ApplyDpi(int dpi) {
     }
 }
 
-void TForm1::SizeClientArea(int width, int height) {
-    const SIZE outer = Win32OuterSize(width, height, kFormStyle, kFormExtendedStyle, dpi_);
+SIZE TForm1::OuterSizeAtDpi(int dpi) const {
+    const ScaledLayout scaled = LayoutAtDpi(dpi);
+    return Win32OuterSize(scaled.ClientWidth, scaled.ClientHeight, kFormStyle, kFormExtendedStyle,
+                          dpi);
+}
+
+void TForm1::SizeClientArea() {
+    const SIZE outer = OuterSizeAtDpi(layout_.Dpi);
     ::SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    MakeClientAreaExact();
+}
+
+void TForm1::MakeClientAreaExact() {
     // The frame drawn may differ from the one computed for the DPI, as under
     // Wine, which draws every frame at the system's DPI: the client area is
-    // what must come out right.
-    RECT client;
+    // what must come out right. On Windows this moves nothing.
+    RECT outer, client;
+    ::GetWindowRect(window_, &outer);
     ::GetClientRect(window_, &client);
-    if (client.right != width || client.bottom != height) {
-        ::SetWindowPos(window_, nullptr, 0, 0, outer.cx + width - client.right,
-                       outer.cy + height - client.bottom,
+    if (client.right != layout_.ClientWidth || client.bottom != layout_.ClientHeight) {
+        ::SetWindowPos(window_, nullptr, 0, 0,
+                       outer.right - outer.left + layout_.ClientWidth - client.right,
+                       outer.bottom - outer.top + layout_.ClientHeight - client.bottom,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
@@ -320,24 +308,46 @@ void TForm1::OnDpiChanged(int dpi, const RECT& suggested) {
     // The miniature keeps its place on the pictured screen, which scales
     // with everything else.
     const RECT miniature = ClientBounds(PWin);
-    const int oldDpi = dpi_;
+    const int oldDpi = layout_.Dpi;
     ApplyDpi(dpi);
     const auto scale = [&](LONG edge) { return ::MulDiv(edge, dpi, oldDpi); };
     PlaceMiniature(scale(miniature.left), scale(miniature.top),
                    scale(miniature.right) - scale(miniature.left),
                    scale(miniature.bottom) - scale(miniature.top));
-    ::SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where Windows suggests, at the size the form answered for this DPI.
+    ::SetWindowPos(window_, nullptr, suggested.left, suggested.top,
+                   suggested.right - suggested.left, suggested.bottom - suggested.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    MakeClientAreaExact();
+}
+
+void TForm1::OnColoursChanged() {
+    // High contrast may have come or gone, or the system's colours changed.
+    palette_ = Win32FormPalette();
+    for (::HWND panel : {Panel1, PWin, P3}) {
+        Win32SetPanelPalette(panel, palette_);
+    }
+    ::RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void TForm1::OnPaint() {
     PAINTSTRUCT paint;
     HDC dc = ::BeginPaint(window_, &paint);
-    ::SetDCBrushColor(dc, ButtonFace());
+    ::SetDCBrushColor(dc, Win32Colour(palette_.Face));
     ::FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
     image1_.Paint(dc);
-    speedButtons_.Paint(dc, formFont_);
+    speedButtons_.Paint(dc, formFont_, palette_, layout_.BevelWidth);
     ::EndPaint(window_, &paint);
+}
+
+void TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    // One of the labels: its lines the layout's line height apart, black on
+    // the panel's face.
+    Win32FillRect(item.hDC, item.rcItem, Win32Colour(palette_.Face));
+    const HGDIOBJ oldFont = ::SelectObject(item.hDC, labelFont_);
+    Win32DrawTextLines(item.hDC, item.rcItem, WindowText(item.hwndItem), layout_.LabelLineHeight,
+                       SIZE_MAX, Win32Colour(palette_.WindowText));
+    ::SelectObject(item.hDC, oldFont);
 }
 
 void TForm1::OnTimer(UINT_PTR id) {
@@ -346,34 +356,21 @@ void TForm1::OnTimer(UINT_PTR id) {
     }
 }
 
-void TForm1::OnLeftButtonDown(POINT point) {
-    if (speedButtons_.Press(point)) {
+void TForm1::OnPointer(PointerEvent event, POINT point) {
+    const PresetGroup::Response response = speedButtons_.Handle(event, point);
+    if (speedButtons_.Held()) {
         // Held until released, also when released outside the form.
-        ::SetCapture(window_);
-        RepaintSpeedButtons();
-    }
-}
-
-void TForm1::OnMouseMove(POINT point) {
-    if (speedButtons_.Move(point)) {
-        RepaintSpeedButtons();
-    }
-}
-
-void TForm1::OnLeftButtonUp(POINT point) {
-    const std::optional<int> pressed = speedButtons_.Release(point);
-    if (::GetCapture() == window_) {
+        if (::GetCapture() != window_) {
+            ::SetCapture(window_);
+        }
+    } else if (event == PointerEvent::Up && ::GetCapture() == window_) {
         ::ReleaseCapture();
     }
-    RepaintSpeedButtons();
-    if (pressed) {
-        SpeedButton1Click(*pressed);
-    }
-}
-
-void TForm1::OnCaptureChanged() {
-    if (speedButtons_.Cancel()) {
+    if (response.Repaint) {
         RepaintSpeedButtons();
+    }
+    if (response.Click) {
+        SpeedButton1Click(*response.Click);
     }
 }
 
@@ -388,9 +385,11 @@ void TForm1::OnKeyDown(WPARAM key) {
         return;
     }
     // Exactly as a click: the group's rule, then SpeedButton1Click.
-    speedButtons_.PressByKey(command->Tag);
+    const PresetGroup::Response response = speedButtons_.PressByKey(command->Tag);
     RepaintSpeedButtons();
-    SpeedButton1Click(command->Tag);
+    if (response.Click) {
+        SpeedButton1Click(*response.Click);
+    }
 }
 
 bool TForm1::OnContextMenu(::HWND clicked, POINT screen) {
@@ -438,7 +437,8 @@ void TForm1::Timer1Timer() {
 }
 
 ReferenceRect TForm1::ReferenceBounds() const {
-    return {imRef_.Left, imRef_.Top, imRef_.Width, imRef_.Height};
+    const LayoutBounds& imRef = layout_.ImRef;
+    return {imRef.Left, imRef.Top, imRef.Width, imRef.Height};
 }
 
 void TForm1::ShowCaptionLine(const std::string& text) {
@@ -462,11 +462,8 @@ void TForm1::ShowSizeLine(const std::string& text) {
 
 void TForm1::PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t width,
                             std::int32_t height) {
-    const int x1 = ClampEdge(left);
-    const int y1 = ClampEdge(top);
-    const int x2 = ClampEdge(std::int64_t{left} + width);
-    const int y2 = ClampEdge(std::int64_t{top} + height);
-    ::SetWindowPos(PWin, nullptr, x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1),
+    const LayoutBounds bounds = ClampMiniature(left, top, width, height);
+    ::SetWindowPos(PWin, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
     StackTitleStrip();
     // Placed last in an update, when the window's rectangle has been read.
@@ -503,16 +500,20 @@ void TForm1::StackLabels() {
     // each label as high as its lines. Panel1 clips what no longer fits.
     RECT inside;
     ::GetClientRect(Panel1, &inside);
-    const int inset = ScaleToDpi(layout::kBevelWidth, dpi_);
-    const int lineHeight =
-        std::max(ScaleToDpi(layout::kLabelLineHeight, dpi_), FontHeight(Panel1, labelFont_));
-    int top = inset;
-    for (::HWND label : {LWin, LName, LSize}) {
-        const int height = LinesOf(label, labelFont_) * lineHeight;
-        ::SetWindowPos(label, nullptr, inset, top,
-                       std::max(0, static_cast<int>(inside.right) - 2 * inset), height,
+    const ::HWND labels[] = {LWin, LName, LSize};
+    std::vector<int> lineCounts;
+    for (::HWND label : labels) {
+        const std::wstring text = WindowText(label);
+        lineCounts.push_back(static_cast<int>(SplitLines(std::wstring_view(text)).size()));
+    }
+    const std::vector<LayoutBounds> stacked =
+        StackLines(inside.right, layout_.BevelWidth, layout_.LabelLineHeight, lineCounts);
+    for (std::size_t i = 0; i < stacked.size(); ++i) {
+        const LayoutBounds& bounds = stacked[i];
+        ::SetWindowPos(labels[i], nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
                        SWP_NOZORDER | SWP_NOACTIVATE);
-        top += height;
+        // An owner-drawn static does not repaint itself for new text.
+        ::InvalidateRect(labels[i], nullptr, FALSE);
     }
 }
 
@@ -520,10 +521,11 @@ void TForm1::StackTitleStrip() {
     // Along the top of PWin inside its bevel, keeping its height.
     RECT inside;
     ::GetClientRect(PWin, &inside);
-    const int inset = ScaleToDpi(layout::kBevelWidth, dpi_);
-    ::SetWindowPos(P3, nullptr, inset, inset,
-                   std::max(0, static_cast<int>(inside.right) - 2 * inset),
-                   ScaleToDpi(layout::kTitleStripHeight, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
+    const int oneLine[] = {1};
+    const LayoutBounds strip =
+        StackLines(inside.right, layout_.BevelWidth, layout_.TitleStripHeight, oneLine).front();
+    ::SetWindowPos(P3, nullptr, strip.Left, strip.Top, strip.Width, strip.Height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::RepaintSpeedButtons() {

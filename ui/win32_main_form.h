@@ -11,6 +11,7 @@
 #include "desktop/win32_api.h"
 #include "ui/description_copy.h"
 #include "ui/form_layout.h"
+#include "ui/form_palette.h"
 #include "ui/recording_desktop.h"
 #include "ui/win32_picture.h"
 #include "ui/win32_speed_buttons.h"
@@ -22,8 +23,8 @@ namespace quillmere::ui {
 // components (Panel1, PWin, P3 and the labels, which are static controls
 // that the pointer passes through) are windows; the picture, ImRef and the
 // speed buttons are drawn on the form. Everything is placed from the layout
-// table, scaled by the window's DPI over 96 at creation and on every change
-// of DPI.
+// at the window's DPI, at creation and on every change of DPI, and painted
+// in the form's palette.
 class TForm1 final : public MainView {
   public:
     // Builds the window, centred and hidden, and runs FormCreate.
@@ -43,9 +44,10 @@ class TForm1 final : public MainView {
 
     // Drawn components, in client pixels at the current DPI.
     LayoutBounds Image1() const { return image1_.Bounds(); }
-    LayoutBounds ImRef() const { return imRef_; }
+    LayoutBounds ImRef() const { return layout_.ImRef; }
     const Win32SpeedButtons& SpeedButtons() const { return speedButtons_; }
-    int Dpi() const { return dpi_; }
+    int Dpi() const { return layout_.Dpi; }
+    const FormPalette& Palette() const { return palette_; }
     ::HWND Tooltip() const { return tooltip_.Window(); }
 
     void FormCreate();
@@ -79,16 +81,17 @@ class TForm1 final : public MainView {
     void OnPaint();
     void OnTimer(UINT_PTR id);
     void OnDpiChanged(int dpi, const RECT& suggested);
-    void OnLeftButtonDown(POINT point);
-    void OnMouseMove(POINT point);
-    void OnLeftButtonUp(POINT point);
-    void OnCaptureChanged();
+    SIZE OuterSizeAtDpi(int dpi) const;
+    void OnPointer(PointerEvent event, POINT point);
+    void OnDrawItem(const DRAWITEMSTRUCT& item);
+    void OnColoursChanged();
     void OnKeyDown(WPARAM key);
     bool OnContextMenu(::HWND clicked, POINT screen);
 
     void CreateComponents();
     void ApplyDpi(int dpi);
-    void SizeClientArea(int width, int height);
+    void SizeClientArea();
+    void MakeClientAreaExact();
     void SetLabelCaption(::HWND label, const std::string& text);
     void StackLabels();
     void StackTitleStrip();
@@ -96,12 +99,12 @@ class TForm1 final : public MainView {
     void ShowTitle();
 
     ::HWND window_ = nullptr;
-    int dpi_ = layout::kDesignedDpi;
+    ScaledLayout layout_ = LayoutAtDpi(layout::kDesignedDpi);
+    FormPalette palette_ = kClassicPalette;
     HFONT formFont_ = nullptr;
     HFONT labelFont_ = nullptr;
     HFONT titleStripFont_ = nullptr;
     Win32Picture image1_;
-    LayoutBounds imRef_;
     Win32SpeedButtons speedButtons_;
     // Declared before the tracker, which reads the desktop through it.
     RecordingDesktop readings_;

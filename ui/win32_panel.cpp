@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/win32_classic_drawing.h"
+#include "ui/win32_palette.h"
+
 namespace quillmere::ui {
 namespace {
 
@@ -10,22 +13,31 @@ constexpr wchar_t kPanelClass[] = L"TPanel";
 
 struct PanelState {
     Win32PanelLook Look;
+    FormPalette Palette = kClassicPalette;
     int EdgeWidth = 0;
     int BevelWidth = 1;
     HFONT Font = nullptr;
 
     COLORREF Face() const {
-        return Look.FaceSystemColour >= 0 ? ::GetSysColor(Look.FaceSystemColour) : Look.FaceColour;
+        switch (Look.Colour) {
+            case Win32PanelLook::Fill::Window:
+                return Win32Colour(Palette.Window);
+            case Win32PanelLook::Fill::ActiveCaption:
+                return Win32Colour(Palette.ActiveCaption);
+            case Win32PanelLook::Fill::Face:
+                break;
+        }
+        return Win32Colour(Palette.Face);
+    }
+
+    COLORREF Text() const {
+        return Win32Colour(Look.Colour == Win32PanelLook::Fill::ActiveCaption ? Palette.CaptionText
+                                                                              : Palette.WindowText);
     }
 };
 
 PanelState* StateOf(::HWND panel) {
     return reinterpret_cast<PanelState*>(::GetWindowLongPtrW(panel, GWLP_USERDATA));
-}
-
-void FillRectWith(HDC dc, const RECT& rect, COLORREF colour) {
-    ::SetDCBrushColor(dc, colour);
-    ::FillRect(dc, &rect, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
 }
 
 // The sunken edge of a panel with a single border: an outer band of shadow
@@ -41,12 +53,13 @@ void PaintSunkenEdge(::HWND panel, const PanelState& state) {
     RECT outer;
     ::GetWindowRect(panel, &outer);
     ::OffsetRect(&outer, -outer.left, -outer.top);
+    const FormPalette& palette = state.Palette;
     const int outerWidth = (state.EdgeWidth + 1) / 2;
-    Win32DrawBevel(dc, outer, outerWidth, ::GetSysColor(COLOR_BTNSHADOW),
-                   ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    Win32DrawBevel(dc, outer, outerWidth, Win32Colour(palette.Shadow),
+                   Win32Colour(palette.Highlight));
     ::InflateRect(&outer, -outerWidth, -outerWidth);
-    Win32DrawBevel(dc, outer, state.EdgeWidth - outerWidth, ::GetSysColor(COLOR_3DDKSHADOW),
-                   ::GetSysColor(COLOR_3DLIGHT));
+    Win32DrawBevel(dc, outer, state.EdgeWidth - outerWidth, Win32Colour(palette.DarkShadow),
+                   Win32Colour(palette.Light));
     ::ReleaseDC(panel, dc);
 }
 
@@ -61,15 +74,11 @@ void DrawCaption(::HWND panel, HDC dc, const PanelState& state, const RECT& insi
     const HGDIOBJ oldFont = state.Font != nullptr ? ::SelectObject(dc, state.Font) : nullptr;
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
-    // One line of text height, centred; further lines fall below the clip.
+    // One line of text height, centred.
     RECT line = inside;
     line.top = inside.top + (inside.bottom - inside.top - metrics.tmHeight) / 2;
-    line.bottom = std::max(inside.bottom, line.top + metrics.tmHeight);
     ::IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, state.Look.CaptionColour);
-    ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &line,
-                DT_LEFT | DT_EXPANDTABS | DT_NOCLIP);
+    Win32DrawTextLines(dc, line, caption, metrics.tmHeight, 1, state.Text());
     if (oldFont != nullptr) {
         ::SelectObject(dc, oldFont);
     }
@@ -80,10 +89,10 @@ void Paint(::HWND panel, const PanelState& state) {
     HDC dc = ::BeginPaint(panel, &paint);
     RECT client;
     ::GetClientRect(panel, &client);
-    FillRectWith(dc, client, state.Face());
+    Win32FillRect(dc, client, state.Face());
     const bool raised = state.Look.Inner == Win32PanelLook::Bevel::Raised;
-    const COLORREF highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
-    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF highlight = Win32Colour(state.Palette.Highlight);
+    const COLORREF shadow = Win32Colour(state.Palette.Shadow);
     Win32DrawBevel(dc, client, state.BevelWidth, raised ? highlight : shadow,
                    raised ? shadow : highlight);
     if (state.Look.DrawsCaption) {
@@ -139,14 +148,9 @@ LRESULT CALLBACK PanelProc(::HWND panel, UINT message, WPARAM wParam, LPARAM lPa
             ::InvalidateRect(panel, nullptr, TRUE);
             return result;
         }
-        case WM_CTLCOLORSTATIC: {
-            // The labels: black text on the panel's face.
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            ::SetTextColor(dc, RGB(0, 0, 0));
-            ::SetBkColor(dc, state->Face());
-            ::SetDCBrushColor(dc, state->Face());
-            return reinterpret_cast<LRESULT>(::GetStockObject(DC_BRUSH));
-        }
+        case WM_DRAWITEM:
+            // The labels are drawn by the form, which knows their line height.
+            return ::SendMessageW(::GetParent(panel), message, wParam, lParam);
         default:
             break;
     }
@@ -190,14 +194,13 @@ void Win32SetPanelWidths(::HWND panel, int edgeWidth, int bevelWidth) {
     ::InvalidateRect(panel, nullptr, TRUE);
 }
 
-void Win32DrawBevel(HDC dc, RECT rect, int width, COLORREF light, COLORREF dark) {
-    for (int band = 0; band < width && rect.right > rect.left && rect.bottom > rect.top; ++band) {
-        FillRectWith(dc, {rect.left, rect.top, rect.right, rect.top + 1}, light);
-        FillRectWith(dc, {rect.left, rect.top, rect.left + 1, rect.bottom}, light);
-        FillRectWith(dc, {rect.left, rect.bottom - 1, rect.right, rect.bottom}, dark);
-        FillRectWith(dc, {rect.right - 1, rect.top + 1, rect.right, rect.bottom}, dark);
-        ::InflateRect(&rect, -1, -1);
+void Win32SetPanelPalette(::HWND panel, const FormPalette& palette) {
+    PanelState* state = StateOf(panel);
+    if (state == nullptr) {
+        return;
     }
+    state->Palette = palette;
+    ::RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 }  // namespace quillmere::ui

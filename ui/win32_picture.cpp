@@ -14,18 +14,6 @@ BITMAPINFO TopDown32(int width, int height) {
     return info;
 }
 
-// For each scaled pixel from the first designed edge on, the designed pixel
-// it shows.
-std::vector<int> DesignedPixels(int designedStart, int count, int dpi) {
-    std::vector<int> designed;
-    for (int pixel = 0; pixel < count; ++pixel) {
-        const int from = ScaleToDpi(designedStart + pixel, dpi);
-        const int to = ScaleToDpi(designedStart + pixel + 1, dpi);
-        designed.insert(designed.end(), static_cast<std::size_t>(to - from), pixel);
-    }
-    return designed;
-}
-
 }  // namespace
 
 Win32Picture::Win32Picture(int resourceId) {
@@ -54,8 +42,8 @@ Win32Picture::Win32Picture(int resourceId) {
 
 void Win32Picture::Place(int left, int top, int dpi) {
     bounds_ = ScaleToDpi(LayoutBounds{left, top, width_, height_}, dpi);
-    const std::vector<int> columns = DesignedPixels(left, width_, dpi);
-    const std::vector<int> rows = DesignedPixels(top, height_, dpi);
+    const std::vector<int> columns = StretchedPixels(left, width_, dpi);
+    const std::vector<int> rows = StretchedPixels(top, height_, dpi);
     placed_.clear();
     placed_.reserve(columns.size() * rows.size());
     for (const int row : rows) {

@@ -223,12 +223,11 @@ TEST_F(ProgramTest, DescribesWinesNotepadItsTitleBarAndItsEditControl) {
     ASSERT_TRUE(PumpUntil(
         [&] { return (notepadWindow = notepad.MainWindow(L"Notepad")) != nullptr; }, 30s));
     ::SetWindowPos(notepadWindow, HWND_TOP, 20, 20, 420, 300, SWP_SHOWWINDOW);
-    PumpFor(300ms);
-
-    RECT outer;
-    ::GetWindowRect(notepadWindow, &outer);
-    const POINT titleBar{outer.left + 80, outer.top + ::GetSystemMetrics(SM_CYFRAME) +
-                                              ::GetSystemMetrics(SM_CYCAPTION) / 2};
+    const POINT titleBar{
+        20 + 80, 20 + ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYCAPTION) / 2};
+    // Shown there once the system finds it under its own title bar.
+    ASSERT_TRUE(PumpUntil(
+        [&] { return ::GetAncestor(::WindowFromPoint(titleBar), GA_ROOT) == notepadWindow; }));
     EXPECT_TRUE(Describes(titleBar, notepadWindow));
     EXPECT_EQ(ReadWindowText(lName).rfind("Class: Notepad, Handle :", 0), 0u);
 

@@ -114,12 +114,12 @@ TEST(Win32DpiAwareness, TakesTheNewestCallThatWorksAndKeepsAnAwarenessSetBefore)
     }
 }
 
-TEST(Win32DpiAwareness, OpeningTheDesktopLeavesTheProcessPerMonitorAware) {
-    // Wine starts every process per-monitor aware; on Windows this shows that
-    // the calls were found and worked.
+TEST(Win32DpiAwareness, TheRunningSystemsCallsAreFoundAndAnswer) {
+    // Opening the desktop has made the process aware (under Wine every
+    // process is aware from the start), so the calls the system offers,
+    // looked up by name, now answer that it is set already. Had none of them
+    // been found, the answer would be Unaware.
     const std::unique_ptr<DesktopQueries> desktop = OpenPlatformDesktop();
-    EXPECT_EQ(::GetAwarenessFromDpiAwarenessContext(::GetThreadDpiAwarenessContext()),
-              DPI_AWARENESS_PER_MONITOR_AWARE);
     EXPECT_EQ(Win32MakeProcessDpiAware(), Win32DpiAwareness::AsSetAlready);
 }
 

@@ -1,5 +1,6 @@
 // The Windows resources hold the very pictures drawn in the XPM files, and
 // the program carries its manifest and version information.
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -88,7 +89,8 @@ TEST(Win32Artwork, TheBitmapIsTheMonitorPicture) {
     ::GetObjectW(bitmap, sizeof(header), &header);
     EXPECT_EQ(header.bmWidth, xpm.Width);
     EXPECT_EQ(header.bmHeight, xpm.Height);
-    EXPECT_EQ(header.bmBitsPixel, 24);
+    // Six colours: a colour table, not 24 bits a pixel.
+    EXPECT_LE(header.bmBitsPixel, 8);
     const std::vector<std::uint32_t> pixels = Pixels(bitmap, xpm.Width, xpm.Height);
     int different = 0;
     for (int y = 0; y < xpm.Height; ++y) {
@@ -131,6 +133,93 @@ TEST(Win32Artwork, TheIconIsTheMonitorIconWithItsMask) {
     ::DeleteObject(info.hbmColor);
     ::DeleteObject(info.hbmMask);
     ::DestroyIcon(icon);
+}
+
+// What an icon drawn with DrawIconEx leaves on a background of one colour.
+std::vector<std::uint32_t> DrawnOver(HICON icon, int size, COLORREF background) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = -size;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP target = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = ::SelectObject(dc, target);
+    const RECT all{0, 0, size, size};
+    HBRUSH brush = ::CreateSolidBrush(background);
+    ::FillRect(dc, &all, brush);
+    ::DeleteObject(brush);
+    ::DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    ::GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> pixels(first, first + size * size);
+    ::SelectObject(dc, old);
+    ::DeleteObject(target);
+    ::DeleteDC(dc);
+    return pixels;
+}
+
+// The sizes of the images in the program's icon, as its directory lists them.
+std::vector<int> IconSizes() {
+    HMODULE module = ::GetModuleHandleW(nullptr);
+    HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(QUILLMERE_ICON),
+                                  MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    if (found == nullptr) {
+        return {};
+    }
+    const auto* directory = static_cast<const BYTE*>(::LockResource(::LoadResource(module, found)));
+    // A 6-byte header, whose last word is the count, then 14-byte entries
+    // that start with the width.
+    const int count = directory[4] | directory[5] << 8;
+    std::vector<int> sizes;
+    for (int i = 0; i < count; ++i) {
+        sizes.push_back(directory[6 + 14 * i]);
+    }
+    return sizes;
+}
+
+TEST(Win32Artwork, TheIconComesAtTheSizesWindowsAsksFor) {
+    // Small and large icons at 100 %, 125 % and 150 %.
+    EXPECT_EQ(IconSizes(), (std::vector<int>{16, 20, 24, 32, 48}));
+}
+
+TEST(Win32Artwork, TheIconLetsTheBackgroundThroughWhereItIsTransparent) {
+    const Xpm xpm = ReadXpm(QUILLMERE_RESOURCES_DIR "/icon.xpm");
+    std::vector<COLORREF> drawn;
+    for (const auto& [code, colour] : xpm.Colours) {
+        if (colour != "None") {
+            drawn.push_back(ToColour(colour));
+        }
+    }
+    // A blue caption, and a colour unlike any in the drawing.
+    const COLORREF caption = RGB(0, 0, 128), orange = RGB(255, 128, 0);
+    for (const int size : {16, 20, 24, 32, 48}) {
+        auto* icon = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr),
+                                                     MAKEINTRESOURCEW(QUILLMERE_ICON), IMAGE_ICON,
+                                                     size, size, 0));
+        ASSERT_NE(icon, nullptr) << size;
+        const std::vector<std::uint32_t> overCaption = DrawnOver(icon, size, caption);
+        const std::vector<std::uint32_t> overOrange = DrawnOver(icon, size, orange);
+        int transparent = 0, wrong = 0;
+        for (std::size_t at = 0; at < overCaption.size(); ++at) {
+            const COLORREF a = AsColour(overCaption[at]), b = AsColour(overOrange[at]);
+            if (a != b) {
+                // Shows what lies beneath, unchanged.
+                ++transparent;
+                wrong += a != caption || b != orange;
+            } else {
+                wrong += std::find(drawn.begin(), drawn.end(), a) == drawn.end();
+            }
+        }
+        EXPECT_EQ(wrong, 0) << size;
+        // Around the stand and the screen's corners, at every size.
+        EXPECT_GT(transparent, size * size / 8) << size;
+        EXPECT_LT(transparent, size * size / 2) << size;
+        ::DestroyIcon(icon);
+    }
 }
 
 std::wstring VersionString(const std::vector<char>& block, const wchar_t* name) {

@@ -1,5 +1,6 @@
 #include "win32_ui_driver.h"
 
+#include <climits>
 #include <vector>
 
 #include "desktop/win32_text.h"
@@ -46,9 +47,60 @@ DWORD UpFlag(MouseButton button) {
     return 0;
 }
 
+// The mouse messages this thread has taken from its queue: button ones
+// counted, the last pointer position seen.
+struct Taken {
+    int Buttons = 0;
+    POINT LastMove{INT_MIN, INT_MIN};
+};
+Taken taken;
+
+bool IsButtonMessage(WPARAM message) {
+    return (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK) ||
+           (message >= WM_NCLBUTTONDOWN && message <= WM_NCMBUTTONDBLCLK);
+}
+
+LRESULT CALLBACK CountTaken(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) {
+        if (IsButtonMessage(wParam)) {
+            ++taken.Buttons;
+        } else if (wParam == WM_MOUSEMOVE || wParam == WM_NCMOUSEMOVE) {
+            taken.LastMove = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->pt;
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void WatchTakenInput() {
+    static const HHOOK hook =
+        ::SetWindowsHookExW(WH_MOUSE, &CountTaken, nullptr, ::GetCurrentThreadId());
+    (void)hook;
+}
+
+// Whether the mouse's messages at the pointer come to this thread: a window
+// of its own lies there or holds the mouse.
+bool InputComesHere() {
+    POINT pointer;
+    ::GetCursorPos(&pointer);
+    ::HWND target = ::GetCapture();
+    if (target == nullptr) {
+        target = ::WindowFromPoint(pointer);
+    }
+    return target != nullptr &&
+           ::GetWindowThreadProcessId(target, nullptr) == ::GetCurrentThreadId();
+}
+
+// Sends the input; when it comes to this thread, returns once the thread
+// has handled every button message it makes. Input for another program is
+// only sent: the caller waits for its effect there.
 void Send(std::vector<INPUT> inputs) {
+    WatchTakenInput();
+    const bool here = InputComesHere();
+    const int expected = taken.Buttons + static_cast<int>(inputs.size());
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    PumpFor(std::chrono::milliseconds(100));
+    if (here) {
+        PumpUntil([&] { return taken.Buttons >= expected; });
+    }
 }
 
 }  // namespace
@@ -114,8 +166,17 @@ void EmptyTheClipboard() {
 }
 
 void PointAt(POINT screen) {
+    WatchTakenInput();
+    POINT before;
+    ::GetCursorPos(&before);
     ::SetCursorPos(screen.x, screen.y);
-    PumpFor(std::chrono::milliseconds(50));
+    if (before.x == screen.x && before.y == screen.y) {
+        return;  // no move, no message
+    }
+    // Over a window of this thread, the move arrives as a message there.
+    if (InputComesHere()) {
+        PumpUntil([&] { return taken.LastMove.x == screen.x && taken.LastMove.y == screen.y; });
+    }
 }
 
 void PressButton(MouseButton button) {

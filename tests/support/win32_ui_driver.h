@@ -20,7 +20,9 @@ void PumpFor(std::chrono::milliseconds duration);
 enum class MouseButton { Left, Right, Middle };
 
 // Real input through the system's input queue, as the mouse gives it: the
-// pointer put at a screen point, then buttons going down and up there.
+// pointer put at a screen point, then buttons going down and up there. Over
+// a window of the calling thread each returns once the thread has handled
+// the messages the input makes; over another program's, at once.
 void PointAt(POINT screen);
 void PressButton(MouseButton button);
 void ReleaseButton(MouseButton button);

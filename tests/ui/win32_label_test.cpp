@@ -198,5 +198,45 @@ TEST_F(LabelTest, TabsAreExpandedToEightAverageCharacters) {
     EXPECT_LE(last, tabStop + TextWidth(form.LWin, L"b"));
 }
 
+// The rows in which something other than the background is drawn, as runs
+// of consecutive rows: first and last.
+std::vector<std::pair<int, int>> InkedRows(const Capture& capture) {
+    const COLORREF background = capture.Pixels.back();
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < capture.Height; ++y) {
+        bool inked = false;
+        for (int x = 0; x < capture.Width && !inked; ++x) {
+            inked = capture.Pixels[static_cast<std::size_t>(y * capture.Width + x)] != background;
+        }
+        if (inked && !runs.empty() && runs.back().second == y - 1) {
+            runs.back().second = y;
+        } else if (inked) {
+            runs.push_back({y, y});
+        }
+    }
+    return runs;
+}
+
+TEST_F(LabelTest, LinesInsideALabelAreFourteenPixelsApart) {
+    // Capitals and no descenders: each line is one run of inked rows.
+    form.ShowCaptionLine("HH\nHH\r\nHH");
+    ASSERT_EQ(BoxOf(form.LWin), (Box{1, 1, 269, 42}));
+    const std::vector<std::pair<int, int>> runs = InkedRows(Take(form.LWin));
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1].first - runs[0].first, 14);
+    EXPECT_EQ(runs[2].first - runs[1].first, 14);
+}
+
+TEST_F(LabelTest, TheTitleStripShowsOneLineOnly) {
+    form.PlaceMiniature(20, 20, 200, 60);
+    form.ShowTitleStrip("First");
+    const Capture one = Take(form.P3);
+    for (const char* title : {"First\nSecond", "First\r\nSecond\nThird", "First\rWWWW"}) {
+        form.ShowTitleStrip(title);
+        const Capture more = Take(form.P3);
+        EXPECT_EQ(DifferingColumns(one, more), (std::pair<int, int>{-1, -1})) << title;
+    }
+}
+
 }  // namespace
 }  // namespace quillmere::ui

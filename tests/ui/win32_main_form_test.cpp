@@ -6,11 +6,13 @@
 #include <climits>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/exact_miniature.h"
 #include "support/fake_desktop.h"
 #include "support/win32_ui_driver.h"
 #include "win32_test_box.h"
@@ -18,6 +20,8 @@
 namespace quillmere::ui {
 namespace {
 
+using quillmere::testing::ExactBounds;
+using quillmere::testing::ExactMiniature;
 using quillmere::testing::FakeDesktop;
 using quillmere::testing::PumpUntil;
 using quillmere::testing::ReadWindowText;
@@ -266,15 +270,51 @@ TEST_F(MainFormTest, TimerTicksFollowThePointerAlongTheRoadOfOneEvent) {
     EXPECT_EQ(ReadWindowText(form.P3), "OK");
     EXPECT_EQ(ReadWindowText(form.LName), "Class: Button, Handle :03F0");
     EXPECT_EQ(ReadWindowText(form.LSize), "Size: 75x23");
-    // Placed with the pictured screen as it is at this DPI.
-    const ReferenceRect reference = form.ReferenceBounds();
-    const ScaleFactors factors = ComputeFactors(reference, 800, 600);
-    const MiniatureBounds expected =
-        PlaceWindow(factors.FX, factors.FY, reference, {500, 400, 575, 423});
-    EXPECT_EQ(BoxOf((form.PWin)),
-              (Box{expected.Left, expected.Top, expected.Width, expected.Height}));
+    // The road of one event at the designed scale; other scales
+    // in MiniatureIsExactInDevicePixelsAtEveryScale.
     if (form.Dpi() == 96) {
         EXPECT_EQ(BoxOf((form.PWin)), (Box{191, 94, 14, 4}));
+    }
+}
+
+TEST_F(MainFormTest, MiniatureIsExactInDevicePixelsAtEveryScale) {
+    // ImRef at each DPI, worked by hand from 95, 18, 154 x 114: every edge
+    // times dpi / 96, halves up.
+    const struct {
+        int Dpi;
+        Box ImRef;
+    } scales[] = {{120, {119, 23, 192, 142}},
+                  {144, {143, 27, 231, 171}},
+                  {192, {190, 36, 308, 228}},
+                  {96, {95, 18, 154, 114}}};
+    // Windows whose scaled edges lie nowhere near a whole pixel at any of
+    // these scales, where the exact ratio and the 40-bit factors could part.
+    const TRect windows[] = {
+        {333, 251, 1021, 777}, {-410, -33, 77, 1201}, {1519, -77, 2711, 913}, {-37, -5, 1333, 811}};
+    quillmere::HWND handle = 0x1000;
+    int step = 1;
+    for (const auto& scale : scales) {
+        SIZE outer{};
+        ::SendMessageW(form.Form1(), WM_GETDPISCALEDSIZE, scale.Dpi,
+                       reinterpret_cast<LPARAM>(&outer));
+        RECT suggested{0, 0, outer.cx, outer.cy};
+        ::SendMessageW(form.Form1(), WM_DPICHANGED, MAKEWPARAM(scale.Dpi, scale.Dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+        ASSERT_EQ(ToBox(form.ImRef()), scale.ImRef);
+        for (const TRect& window : windows) {
+            desktop.AddWindow(++handle, window, "W", "Window");
+            desktop.Pointer = {window.Left + step, window.Top + step};
+            ++step;
+            const std::string size = "Size: " + std::to_string(window.Right - window.Left) + "x" +
+                                     std::to_string(window.Bottom - window.Top);
+            ASSERT_TRUE(PumpUntil([&] { return ReadWindowText(form.LSize) == size; }));
+            const Box& ref = scale.ImRef;
+            const ExactBounds exact =
+                ExactMiniature({ref.Left, ref.Top, ref.Width, ref.Height}, 800, 600, window.Left,
+                               window.Top, window.Right - window.Left, window.Bottom - window.Top);
+            EXPECT_EQ(BoxOf(form.PWin), (Box{exact.Left, exact.Top, exact.Width, exact.Height}))
+                << "at " << scale.Dpi << " DPI";
+        }
     }
 }
 
@@ -291,21 +331,96 @@ TEST_F(MainFormTest, KeepsPollingWhileMinimised) {
     }
 }
 
+// The moves and sizes the form is asked for, while it lives.
+class WindowPositions {
+  public:
+    explicit WindowPositions(::HWND window) {
+        watched_ = window;
+        asked_.clear();
+        hook_ = ::SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~WindowPositions() { ::UnhookWindowsHookEx(hook_); }
+    WindowPositions(const WindowPositions&) = delete;
+    WindowPositions& operator=(const WindowPositions&) = delete;
+
+    const std::vector<WINDOWPOS>& Asked() const { return asked_; }
+
+  private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && sent->hwnd == watched_ && sent->message == WM_WINDOWPOSCHANGING) {
+            const auto* position = reinterpret_cast<const WINDOWPOS*>(sent->lParam);
+            if ((position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+                asked_.push_back(*position);
+            }
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline ::HWND watched_ = nullptr;
+    static inline std::vector<WINDOWPOS> asked_;
+    HHOOK hook_ = nullptr;
+};
+
+// As Windows does when the form is dragged onto a monitor of another DPI:
+// it asks the size for the new DPI, then suggests a rectangle of that size.
+TEST_F(MainFormTest, ChangesDpiTheDocumentedWay) {
+    if (form.Dpi() != 96) {
+        GTEST_SKIP() << "starts from 96 DPI";
+    }
+    // The client area, 275 x 228 scaled by dpi / 96, worked by hand, halves up.
+    const struct {
+        int Dpi;
+        Box Client;
+    } rows[] = {{144, {0, 0, 413, 342}},
+                {120, {0, 0, 344, 285}},
+                {192, {0, 0, 550, 456}},
+                {96, {0, 0, 275, 228}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("to " + std::to_string(row.Dpi));
+        SIZE answered{};
+        ASSERT_TRUE(::SendMessageW(form.Form1(), WM_GETDPISCALEDSIZE, row.Dpi,
+                                   reinterpret_cast<LPARAM>(&answered)));
+        // Windows' own frame for that DPI around the client area.
+        RECT frame{0, 0, row.Client.Width, row.Client.Height};
+        ::AdjustWindowRectExForDpi(&frame, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                                   FALSE, WS_EX_TOPMOST, row.Dpi);
+        EXPECT_EQ(answered.cx, frame.right - frame.left);
+        EXPECT_EQ(answered.cy, frame.bottom - frame.top);
+
+        RECT suggested{40, 50, 40 + answered.cx, 50 + answered.cy};
+        WindowPositions positions(form.Form1());
+        ::SendMessageW(form.Form1(), WM_DPICHANGED, MAKEWPARAM(row.Dpi, row.Dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+
+        EXPECT_EQ(form.Dpi(), row.Dpi);
+        // First and in one go, the suggested rectangle; Wine, which draws
+        // every frame at the system's DPI, needs the size mended after.
+        ASSERT_FALSE(positions.Asked().empty());
+        const WINDOWPOS& first = positions.Asked().front();
+        EXPECT_EQ((Box{first.x, first.y, first.cx, first.cy}), ToBox(suggested));
+        EXPECT_LE(positions.Asked().size(), 2u);
+        RECT outer;
+        ::GetWindowRect(form.Form1(), &outer);
+        EXPECT_EQ(outer.left, suggested.left);
+        EXPECT_EQ(outer.top, suggested.top);
+        EXPECT_EQ(ClientBox(form.Form1()), row.Client);
+    }
+}
+
 TEST_F(MainFormTest, ScalesEverythingAgainWhenTheDpiChanges) {
     if (form.Dpi() != 96) {
         GTEST_SKIP() << "starts from 96 DPI";
     }
-    RECT suggested{40, 50, 40 + 600, 50 + 500};
+    SIZE answered{};
+    ::SendMessageW(form.Form1(), WM_GETDPISCALEDSIZE, 144, reinterpret_cast<LPARAM>(&answered));
+    RECT suggested{40, 50, 40 + answered.cx, 50 + answered.cy};
     ::SendMessageW(form.Form1(), WM_DPICHANGED, MAKEWPARAM(144, 144),
                    reinterpret_cast<LPARAM>(&suggested));
 
     EXPECT_EQ(form.Dpi(), 144);
     // The miniature too keeps its place on the pictured screen.
     ExpectTheLayoutAtItsDpi(form);
-    RECT outer;
-    ::GetWindowRect(form.Form1(), &outer);
-    EXPECT_EQ(outer.left, 40);
-    EXPECT_EQ(outer.top, 50);
     for (::HWND component : {form.LWin, form.P3}) {
         const auto font = reinterpret_cast<HFONT>(::SendMessageW(component, WM_GETFONT, 0, 0));
         LOGFONTW design{};

@@ -17,7 +17,6 @@ namespace {
 
 using quillmere::testing::FakeDesktop;
 using quillmere::testing::MouseButton;
-using quillmere::testing::PumpFor;
 using quillmere::testing::PumpUntil;
 using quillmere::testing::ReadWindowText;
 
@@ -31,7 +30,7 @@ class SpeedButtonTest : public ::testing::TestWithParam<GestureCase> {
     SpeedButtonTest() {
         ::ShowWindow(form.Form1(), SW_SHOW);
         ::UpdateWindow(form.Form1());
-        PumpFor(std::chrono::milliseconds(100));
+        PumpUntil([&] { return !::GetUpdateRect(form.Form1(), nullptr, FALSE); });
         desktop.Calls.clear();
     }
 
@@ -77,9 +76,7 @@ TEST_P(SpeedButtonTest, KeepsAtMostOneButtonDown) {
     for (const GestureStep& step : c.Steps) {
         Perform(step);
     }
-    EXPECT_TRUE(PumpUntil([&] { return ClicksHandled(desktop) >= c.Clicks; }));
-    PumpFor(std::chrono::milliseconds(200));  // and no more than that
-
+    // The form has handled every button message by now.
     EXPECT_EQ(ClicksHandled(desktop), c.Clicks);
     for (int number = 1; number <= 5; ++number) {
         EXPECT_EQ(form.SpeedButtons().IsDown(number - 1), number == c.DownButton)
