@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     const bool wayland = app::IsWaylandSession();
     const std::string display = app::ChooseDisplay(commandLine);
     if (display.empty() && wayland) {
-        Say(app::NoXWaylandMessage());
+        Say(app::XWaylandRuns() ? app::NoDisplayWithXWaylandMessage() : app::NoXWaylandMessage());
         return 1;
     }
 

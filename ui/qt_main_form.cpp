@@ -84,6 +84,8 @@ void TForm1::CreateComponents() {
     ImRef = new QWidget(this);
     ImRef->setGeometry(ToQRect(layout::kImRef));
     ImRef->setVisible(false);
+    // Hidden, yet listed to screen readers: named for what it marks.
+    ImRef->setAccessibleName(QStringLiteral("Pictured screen area"));
 
     SpeedButton** buttons[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4,
                                &SpeedButton5};

@@ -4,6 +4,8 @@
 // that the user reads.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -201,6 +203,31 @@ TEST(ProgramSession, WhereNoWindowCanBeShownSaysWhyOnOneLineAndFails) {
         EXPECT_EQ(ending.Stdout, "");
         ExpectOneLineWith(ending.Stderr, row.LineHas);
     }
+}
+
+// XWayland runs for the session, but the program was started without its
+// display: a process named Xwayland with the session's runtime folder.
+TEST(ProgramSession, AWaylandSessionWhoseXWaylandRunsIsToldDisplayIsNotSet) {
+    const RuntimeDirectory runtime;
+    const std::string xwayland = runtime.Path() + "/Xwayland";
+    std::filesystem::copy_file("/bin/sleep", xwayland);
+    ChildProcess running({xwayland, "60"}, ProgramEnvironment("", runtime));
+    ASSERT_TRUE(WaitUntil([&] {
+        std::ifstream comm("/proc/" + std::to_string(running.Pid()) + "/comm");
+        std::string name;
+        return std::getline(comm, name) && name == "Xwayland";
+    }));
+
+    const Ending ending =
+        RunToEnd({}, ProgramEnvironment("", runtime, {"WAYLAND_DISPLAY=wayland-0"}));
+    EXPECT_EQ(ending.Status, 1);
+    ExpectOneLineWith(ending.Stderr, {"DISPLAY is not set, though XWayland runs"});
+
+    // Another session's XWayland is none of this one's.
+    const RuntimeDirectory other;
+    const Ending elsewhere =
+        RunToEnd({}, ProgramEnvironment("", other, {"WAYLAND_DISPLAY=wayland-0"}));
+    ExpectOneLineWith(elsewhere.Stderr, {"Wayland session without XWayland"});
 }
 
 TEST(ProgramSession, AnotherQtPlatformIsNamedOnOneLineAndTheWindowStillShowsOnX11) {

@@ -103,6 +103,9 @@ TEST_F(AccessibilityTest, FormAndPicturesSayWhatTheyAre) {
         EXPECT_EQ(Of(row.Object)->role(), row.Role) << row.Component;
         EXPECT_EQ(Name(row.Object), row.Name) << row.Component;
     }
+    // The hidden reference area is no unnamed filler, and reads as hidden.
+    EXPECT_EQ(Name(form.ImRef), "Pictured screen area");
+    EXPECT_TRUE(Of(form.ImRef)->state().invisible);
 }
 
 TEST_F(AccessibilityTest, PresetsAreToggleButtonsWithTheirCheckedState) {
