@@ -483,11 +483,15 @@ void TForm1::ShowHolding(HoldKey key) {
 }
 
 void TForm1::ShowTitle() {
-    // Setting the text tells screen readers of the new name
-    // (EVENT_OBJECT_NAMECHANGE); the tooltip shows it whole.
+    // The tooltip shows it whole, as the title bar cannot.
     const std::wstring title = Win32Utf8ToUtf16(FormTitle(shown_.WindowCaption, holding_));
+    if (title == tooltip_.Text()) {
+        return;
+    }
     ::SetWindowTextW(window_, title.c_str());
     tooltip_.SetText(title);
+    // Said outright: not every system tells screen readers of a new title.
+    ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_, OBJID_WINDOW, CHILDID_SELF);
 }
 
 void TForm1::SetLabelCaption(::HWND label, const std::string& text) {

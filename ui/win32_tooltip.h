@@ -13,6 +13,7 @@ class Win32Tooltip {
     void Attach(::HWND owner);
     void SetText(const std::wstring& text);
     ::HWND Window() const { return tooltip_; }
+    const std::wstring& Text() const { return text_; }
 
   private:
     ::HWND owner_ = nullptr;

@@ -40,9 +40,14 @@ class Win32EverydayUseTest : public ::testing::Test {
     Win32EverydayUseTest() {
         desktop.AddWindow(0x2A, {100, 100, 500, 400}, kAwkwardTitle, "NoteWindow");
         ::ShowWindow(form.Form1(), SW_SHOW);
-        ::SetForegroundWindow(form.Form1());
         ::UpdateWindow(form.Form1());
-        PumpUntil([&] { return ::GetForegroundWindow() == form.Form1(); });
+        // A click on the picture, which does nothing else, gives the form
+        // the keyboard as it would a person's.
+        const LayoutBounds picture = form.Image1();
+        testing::PointAt(testing::ClientToScreenPoint(
+            form.Form1(), {picture.Left + picture.Width / 2, picture.Top + 10}));
+        testing::Click(testing::MouseButton::Left);
+        focused = PumpUntil([&] { return ::GetForegroundWindow() == form.Form1(); });
         testing::EmptyTheClipboard();
     }
 
@@ -62,9 +67,11 @@ class Win32EverydayUseTest : public ::testing::Test {
 
     FakeDesktop desktop;
     TForm1 form{desktop};
+    bool focused = false;
 };
 
 TEST_F(Win32EverydayUseTest, CtrlCCopiesTheDescriptionAsUnicodeText) {
+    ASSERT_TRUE(focused);
     PollAt({300, 250});
     TypeKey('C', {VK_CONTROL});
     EXPECT_TRUE(PumpUntil([] { return ReadClipboardText() == kNotesCopied; }))
@@ -81,17 +88,26 @@ TEST_F(Win32EverydayUseTest, CtrlCCopiesTheDescriptionAsUnicodeText) {
 }
 
 // The menu's own loop runs inside the right click; a timer inside that loop
-// sees the menu and chooses its first entry, or sees none.
+// sees whether the thread is in a menu and chooses its first entry with the
+// keys the loop reads, or sees none. A later timer ends any menu left open,
+// so that a fault fails the test instead of hanging it.
 bool menuSeen = false;
 
 void CALLBACK ChooseFirstMenuEntry(::HWND, UINT, UINT_PTR timer, DWORD) {
     ::KillTimer(nullptr, timer);
-    ::HWND menu = ::FindWindowW(L"#32768", nullptr);
-    if (menu != nullptr && ::IsWindowVisible(menu)) {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    if (::GetGUIThreadInfo(::GetCurrentThreadId(), &thread) &&
+        (thread.flags & (GUI_POPUPMENUMODE | GUI_INMENUMODE)) != 0) {
         menuSeen = true;
-        TypeKey(VK_DOWN);
-        TypeKey(VK_RETURN);
+        ::PostMessageW(thread.hwndMenuOwner, WM_KEYDOWN, VK_DOWN, 0);
+        ::PostMessageW(thread.hwndMenuOwner, WM_KEYDOWN, VK_RETURN, 0);
     }
+}
+
+void CALLBACK EndAnyMenu(::HWND, UINT, UINT_PTR timer, DWORD) {
+    ::KillTimer(nullptr, timer);
+    ::EndMenu();
 }
 
 TEST_F(Win32EverydayUseTest, TheLinesPanelOffersCopyAndTheButtonsNothing) {
@@ -99,9 +115,10 @@ TEST_F(Win32EverydayUseTest, TheLinesPanelOffersCopyAndTheButtonsNothing) {
     menuSeen = false;
     const auto rightClickAt = [&](POINT screen) {
         ::SetTimer(nullptr, 0, 300, &ChooseFirstMenuEntry);
+        ::SetTimer(nullptr, 0, 3000, &EndAnyMenu);
         testing::PointAt(screen);
         testing::Click(testing::MouseButton::Right);
-        PumpFor(std::chrono::milliseconds(400));
+        PumpFor(std::chrono::milliseconds(3200));
     };
 
     RECT lname{};
@@ -121,6 +138,7 @@ TEST_F(Win32EverydayUseTest, TheLinesPanelOffersCopyAndTheButtonsNothing) {
 }
 
 TEST_F(Win32EverydayUseTest, DigitKeysPressThePresetsAsAClickDoes) {
+    ASSERT_TRUE(focused);
     struct Row {
         const char* Name;
         std::vector<std::pair<WORD, std::vector<WORD>>> Keys;
@@ -183,6 +201,7 @@ void CALLBACK NoteRenamed(HWINEVENTHOOK, DWORD, ::HWND window, LONG object, LONG
 }
 
 TEST_F(Win32EverydayUseTest, TheWholeCaptionIsTheTooltipAndNamesItsChange) {
+    ASSERT_TRUE(focused);
     ASSERT_NE(form.Tooltip(), nullptr);
     EXPECT_EQ(TooltipText(form.Tooltip(), form.Form1()), "Screen area 1024x768 To 800x600");
 
