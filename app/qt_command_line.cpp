@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kProgram = "quillmere";
 constexpr const char* kUsage =
-    "Usage: quillmere [-display DISPLAY] [-platform xcb] [--desktop NAME] "
+    "Usage: quillmere [-display DISPLAY] [-platform xcb] [--desktop NAME] [--target WxH] "
     "[--install-gnome-extension] [--help] [--version]";
 
 // The parser names the program only when an application object exists,
@@ -71,7 +71,13 @@ CommandLine ParseCommandLine(int argc, char** argv, const std::string& desktopNa
                        "session).")
             .arg(QString::fromStdString(desktopNames)),
         QStringLiteral("NAME"));
-    parser.addOptions({help, version, display, platform, desktop, installGnomeExtension});
+    const QCommandLineOption target(
+        QStringLiteral("target"),
+        QStringLiteral("Start with a target screen of this size instead of 800x600, with no "
+                       "preset button down; width and height from 1 to 65535. Today's common "
+                       "screens are 1366x768, 1536x864, 1920x1080 and 2560x1440."),
+        QStringLiteral("WxH"));
+    parser.addOptions({help, version, display, platform, desktop, target, installGnomeExtension});
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -105,6 +111,14 @@ CommandLine ParseCommandLine(int argc, char** argv, const std::string& desktopNa
     }
     if (parser.isSet(desktop)) {
         commandLine.Desktop = parser.value(desktop).toLocal8Bit().toStdString();
+    }
+    if (parser.isSet(target)) {
+        const std::string value = parser.value(target).toStdString();
+        commandLine.Target = ParseTargetSize(value);
+        if (!commandLine.Target) {
+            return Ending(CommandLine::Next::Refuse,
+                          std::string(kProgram) + ": " + TargetSizeProblem(value) + "\n");
+        }
     }
     return commandLine;
 }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "core/target_size.h"
+
 namespace quillmere::app {
 
 // What the command line asks for, read before anything is opened.
@@ -24,6 +26,8 @@ struct CommandLine {
     std::optional<std::string> Desktop;
     // Text is the help, to which the desktop in use is still to be added.
     bool Help = false;
+    // A target of any size instead of the default preset.
+    std::optional<TargetSize> Target;
 };
 
 // Reads the options with Qt's parser, which needs no application object.

@@ -162,7 +162,8 @@ int RunProgram(int argc, char** argv, const std::vector<CompositorEntry>& compos
     const bool xwaylandOnly = choice.Kind == app::DesktopKind::XWayland;
     if (!compositor) {
         if (display.empty() && xwaylandOnly) {
-            Say(app::NoXWaylandMessage());
+            Say(app::XWaylandRuns() ? app::NoDisplayWithXWaylandMessage()
+                                    : app::NoXWaylandMessage());
             return 1;
         }
         if (!x11Desktop) {
@@ -213,6 +214,9 @@ int RunProgram(int argc, char** argv, const std::vector<CompositorEntry>& compos
     int status = 0;
     {
         ui::TForm1 form1(desktop);
+        if (commandLine.Target) {
+            form1.StartWithTarget(*commandLine.Target);
+        }
         if (xwaylandOnly) {
             form1.ShowCaptionLine(app::WaylandCaptionLine());
         }

@@ -32,10 +32,16 @@ std::string ChooseDisplay(const CommandLine& commandLine);
 // that run through XWayland can be seen.
 bool IsWaylandSession();
 
+// Whether an XWayland server runs for this session: a process of that name
+// with the same XDG_RUNTIME_DIR, which a session gives all its programs.
+bool XWaylandRuns();
+
 // What the user is told, each on one line of its own.
 std::string PlatformRefusedMessage(const std::string& platform);
 std::string WaylandPlatformRefusedMessage(const std::string& platform);
 std::string NoXWaylandMessage();
+// XWayland runs, but this program was not told its display.
+std::string NoDisplayWithXWaylandMessage();
 std::string WaylandSessionMessage();
 // A compositor's binding that could not start, and what happens instead.
 std::string CompositorFailedMessage(const std::string& compositor, const std::string& why,

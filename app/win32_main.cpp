@@ -1,18 +1,55 @@
-// Starts Quillmere on Windows: the desktop first, then the one window, then
-// the message loop until that window is closed.
-#include <memory>
-
-#include "desktop/platform_desktop.h"
+// Starts Quillmere on Windows: the command line, the desktop, then the one
+// window, then the message loop until that window is closed.
 #include "desktop/win32_api.h"
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/win32_command_line.h"
+#include "desktop/platform_desktop.h"
+#include "desktop/win32_text.h"
 #include "ui/win32_main_form.h"
+#include "ui/win32_wide_text.h"
+
+namespace {
+
+// The arguments after the program's name, as UTF-8.
+std::vector<std::string> Arguments() {
+    int count = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 1; wide != nullptr && i < count; ++i) {
+        const std::wstring argument = wide[i];
+        arguments.push_back(quillmere::Win32Utf16ToUtf8(argument, argument.size()));
+    }
+    ::LocalFree(wide);
+    return arguments;
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    const quillmere::app::Win32CommandLine commandLine =
+        quillmere::app::ParseWin32CommandLine(Arguments());
+    if (!commandLine.Problem.empty()) {
+        // A GUI program has no console to say it on.
+        ::MessageBoxW(nullptr, quillmere::ui::Win32Utf8ToUtf16(commandLine.Problem).c_str(),
+                      L"Quillmere", MB_OK | MB_ICONERROR);
+        return 2;
+    }
+
     // Makes the process DPI aware before the first window exists.
     const std::unique_ptr<quillmere::DesktopQueries> desktop = quillmere::OpenPlatformDesktop();
 
     quillmere::ui::TForm1 form1(*desktop);
     if (form1.Form1() == nullptr) {
         return 1;
+    }
+    if (commandLine.Target) {
+        form1.StartWithTarget(*commandLine.Target);
     }
     ::ShowWindow(form1.Form1(), showCommand);
     MSG message;

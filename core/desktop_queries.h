@@ -10,7 +10,7 @@ namespace quillmere {
 // than by the platform constants, which are macros on some systems.
 enum class SystemMetric { ScreenWidth, ScreenHeight };
 
-// The program's only contact with the rest of the desktop: six read-only
+// The program's only contact with the rest of the desktop: read-only
 // questions. Implementations never change another client's windows, and
 // answer a window that has vanished with the defined empty values below
 // instead of failing.
@@ -42,6 +42,11 @@ class DesktopQueries {
 
     // The primary screen's width or height in pixels, asked anew each call.
     virtual int GetSystemMetrics(SystemMetric metric) = 0;
+
+    // Whether the hold key is down. A binding that learns it with the
+    // pointer answers as of its last GetCursorPos, so that it costs nothing
+    // more; Up where it cannot be known.
+    virtual HoldKey HoldKeyState() = 0;
 };
 
 }  // namespace quillmere

@@ -25,4 +25,7 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// The key that holds the description where it is: Shift.
+enum class HoldKey { Up, Down };
+
 }  // namespace quillmere

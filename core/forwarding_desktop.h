@@ -22,6 +22,7 @@ class ForwardingDesktop : public DesktopQueries {
         return inner_.GetClassNameA(window, capacity);
     }
     int GetSystemMetrics(SystemMetric metric) override { return inner_.GetSystemMetrics(metric); }
+    HoldKey HoldKeyState() override { return inner_.HoldKeyState(); }
 
   private:
     DesktopQueries& inner_;

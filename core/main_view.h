@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/desktop_types.h"
+
 namespace quillmere {
 
 // What the logic shows: the tracker's five outputs and the window caption.
@@ -19,6 +21,8 @@ class MainView {
     virtual void PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t width,
                                 std::int32_t height) = 0;
     virtual void ShowWindowCaption(const std::string& text) = 0;
+    // Whether the description is held; told only when that changes.
+    virtual void ShowHolding(HoldKey key) = 0;
 };
 
 }  // namespace quillmere

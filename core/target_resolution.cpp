@@ -31,6 +31,11 @@ void TargetResolution::ChooseByTag(int tag) {
     ShowCaption();
 }
 
+void TargetResolution::ChooseSize(TargetSize size) {
+    tracker_.SetTarget(size.Width, size.Height);
+    ShowCaption();
+}
+
 void TargetResolution::ShowCaption() {
     view_.ShowWindowCaption(BuildWindowCaption(desktop_, tracker_.TargetW, tracker_.TargetH));
 }

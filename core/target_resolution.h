@@ -7,6 +7,7 @@
 
 #include "core/desktop_queries.h"
 #include "core/main_view.h"
+#include "core/target_size.h"
 #include "core/tracker.h"
 
 namespace quillmere {
@@ -48,6 +49,10 @@ class TargetResolution {
     // A press on the preset button with this tag. A tag outside the table
     // changes no target, but the caption is rebuilt all the same.
     void ChooseByTag(int tag);
+
+    // A target given at start rather than by a preset, then the caption.
+    // No preset button stands for it, whether or not one has its size.
+    void ChooseSize(TargetSize size);
 
   private:
     void ShowCaption();

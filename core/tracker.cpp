@@ -6,9 +6,19 @@
 
 namespace quillmere {
 
-void Tracker::Tick(const ReferenceRect& reference) {
+void Tracker::Tick(const ReferenceRect& reference, HoldKey hold) {
     const TPoint pointer = desktop_.GetCursorPos();
     const HWND window = desktop_.WindowFromPoint(pointer);
+
+    if (hold != Hold) {
+        Hold = hold;
+        view_.ShowHolding(hold);
+    }
+    // Nothing recorded either: on release the usual rules decide, against
+    // the last update made.
+    if (hold == HoldKey::Down) {
+        return;
+    }
 
     // The comparison is with the position of the last update, not of the
     // last poll: a window that opens under a pointer that moved earlier

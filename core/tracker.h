@@ -20,8 +20,11 @@ class Tracker {
 
     Tracker(DesktopQueries& desktop, MainView& view) : desktop_(desktop), view_(view) {}
 
-    // One poll, given the current bounds of the pictured screen.
-    void Tick(const ReferenceRect& reference);
+    // One poll, given the current bounds of the pictured screen. While the
+    // hold key is down the poll still asks its two questions but makes no
+    // update, so that the person can take the pointer anywhere, Quillmere
+    // included, and keep the description.
+    void Tick(const ReferenceRect& reference, HoldKey hold = HoldKey::Up);
 
     // Takes effect at the next update; redraws nothing.
     void SetTarget(std::int32_t width, std::int32_t height) {
@@ -35,6 +38,7 @@ class Tracker {
     std::int32_t LastY = 0;
     std::int32_t TargetW = 0;
     std::int32_t TargetH = 0;
+    HoldKey Hold = HoldKey::Up;
 
   private:
     DesktopQueries& desktop_;

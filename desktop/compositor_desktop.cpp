@@ -149,4 +149,11 @@ int CompositorDesktop::GetSystemMetrics(SystemMetric metric) {
                                                : primary.Bottom - primary.Top;
 }
 
+HoldKey CompositorDesktop::HoldKeyState() {
+    if (latest_ && latest_->Shift) {
+        return *latest_->Shift ? HoldKey::Down : HoldKey::Up;
+    }
+    return DescendsIntoX11() ? xwayland_->HoldKeyState() : HoldKey::Up;
+}
+
 }  // namespace quillmere

@@ -19,6 +19,10 @@ namespace quillmere {
 // Wayland window gets a number of its own for the session, with its top bit
 // set, so that it never equals an X id (whose top three bits are clear).
 //
+// Shift is the compositor's word where its report carries it (GNOME Shell
+// tells it, as of the report's moment); otherwise, over an X11 window,
+// XWayland's, and elsewhere it is never held.
+//
 // The compositor names only top-level windows. Where the window is an X11
 // one and XWayland's display is open, the X11 binding finds the control
 // under the pointer inside it, as on X11.
@@ -40,6 +44,7 @@ class CompositorDesktop final : public DesktopQueries {
     std::string GetWindowTextA(HWND window, int capacity) override;
     std::string GetClassNameA(HWND window, int capacity) override;
     int GetSystemMetrics(SystemMetric metric) override;
+    HoldKey HoldKeyState() override;
 
   private:
     HWND HandleFor(const CompositorReport& report);

@@ -69,6 +69,11 @@ class Win32Desktop final : public DesktopQueries {
     int GetSystemMetrics(SystemMetric metric) override {
         return ::GetSystemMetrics(metric == SystemMetric::ScreenWidth ? SM_CXSCREEN : SM_CYSCREEN);
     }
+
+    // The key as it is now, whichever window has the keyboard.
+    HoldKey HoldKeyState() override {
+        return (::GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0 ? HoldKey::Down : HoldKey::Up;
+    }
 };
 
 }  // namespace

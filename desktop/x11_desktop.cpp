@@ -94,6 +94,8 @@ TPoint X11Desktop::GetCursorPos() {
     }
 
     auto reply = connection_.Await(pointer, xcb_query_pointer_reply);
+    // The modifiers are given on any screen.
+    holdKey_ = reply && (reply->mask & XCB_MOD_MASK_SHIFT) != 0 ? HoldKey::Down : HoldKey::Up;
     PointerSnapshot snapshot;
     if (reply && reply->same_screen != 0) {
         snapshot.OnThisScreen = true;

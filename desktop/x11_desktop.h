@@ -48,6 +48,9 @@ class X11Desktop final : public DesktopQueries {
     std::string GetWindowTextA(HWND window, int capacity) override;
     std::string GetClassNameA(HWND window, int capacity) override;
     int GetSystemMetrics(SystemMetric metric) override;
+    // From the modifiers of the last GetCursorPos's reply: no request and no
+    // grab of its own.
+    HoldKey HoldKeyState() override { return holdKey_; }
 
     // For tests and measurement: round trips so far, and frames remembered.
     std::uint64_t RoundTrips() const { return connection_.RoundTrips(); }
@@ -92,6 +95,7 @@ class X11Desktop final : public DesktopQueries {
     std::optional<x11::ScreenLayout> layout_;
     std::optional<PointerSnapshot> snapshot_;
     PendingRead pending_;
+    HoldKey holdKey_ = HoldKey::Up;
 };
 
 }  // namespace quillmere

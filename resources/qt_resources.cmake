@@ -19,6 +19,10 @@ include(GNUInstallDirs)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere.metainfo.xml
+# The release listed is this build's version, dated as the man page is.
+set(QUILLMERE_RELEASE_DATE 2026-12-15)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/quillmere.metainfo.xml.in
+    ${CMAKE_CURRENT_BINARY_DIR}/quillmere.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quillmere.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME example.quillmere.Quillmere.metainfo.xml)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

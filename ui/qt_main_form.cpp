@@ -9,18 +9,25 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QShowEvent>
 
 #include "resources/qt_artwork.h"
+#include "ui/form_keys.h"
 #include "ui/form_layout.h"
+#include "ui/form_title.h"
 #include "ui/line_stack.h"
 #include "ui/miniature_clamp.h"
+#include "ui/placement_text.h"
 #include "ui/qt_accelerator_text.h"
 #include "ui/qt_accessibility.h"
 #include "ui/qt_classic_palette.h"
+#include "ui/qt_clipboard.h"
+#include "ui/qt_copy_menu.h"
 #include "ui/qt_device_pixels.h"
+#include "ui/qt_form_caption.h"
 #include "ui/qt_native_window_name.h"
 #include "ui/qt_placement_description.h"
 
@@ -84,6 +91,8 @@ void TForm1::CreateComponents() {
     ImRef = new QWidget(this);
     ImRef->setGeometry(ToQRect(layout::kImRef));
     ImRef->setVisible(false);
+    // Hidden, yet listed to screen readers: named for what it marks.
+    ImRef->setAccessibleName(QStringLiteral("Pictured screen area"));
 
     SpeedButton** buttons[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4,
                                &SpeedButton5};
@@ -101,6 +110,7 @@ void TForm1::CreateComponents() {
     Panel1->SetBounds(ToQRect(layout::kPanel1));
     Panel1->setAttribute(Qt::WA_NativeWindow);
     Panel1->SetAccessibleRole(QAccessible::Grouping);
+    AddCopyMenu(Panel1, [this] { CopyDescription(); });
 
     const QFont labelFont = PixelFont(layout::kLabelFont);
     AcceleratorLabel** labels[] = {&LWin, &LSize, &LName};
@@ -138,12 +148,17 @@ void TForm1::FormCreate() {
     targetResolution_.ChooseDefault();
 }
 
+void TForm1::StartWithTarget(TargetSize size) {
+    speedButtons_.RaiseAll();
+    targetResolution_.ChooseSize(size);
+}
+
 void TForm1::SpeedButton1Click(SpeedButton* sender) {
     targetResolution_.ChooseByTag(sender->Tag);
 }
 
 void TForm1::Timer1Timer() {
-    tracker_.Tick(ReferenceBounds());
+    tracker_.Tick(ReferenceBounds(), readings_.HoldKeyState());
 }
 
 ReferenceRect TForm1::ReferenceBounds() const {
@@ -157,6 +172,7 @@ ReferenceRect TForm1::ReferenceBounds() const {
 }
 
 void TForm1::ShowCaptionLine(const std::string& text) {
+    shown_.CaptionLine = text;
     LWin->SetCaption(QString::fromStdString(text));
     StackLabels();
 }
@@ -167,11 +183,13 @@ void TForm1::ShowTitleStrip(const std::string& text) {
 }
 
 void TForm1::ShowClassLine(const std::string& text) {
+    shown_.ClassLine = text;
     LName->SetCaption(QString::fromStdString(text));
     StackLabels();
 }
 
 void TForm1::ShowSizeLine(const std::string& text) {
+    shown_.SizeLine = text;
     LSize->SetCaption(QString::fromStdString(text));
     StackLabels();
 }
@@ -187,7 +205,39 @@ void TForm1::PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t wi
 }
 
 void TForm1::ShowWindowCaption(const std::string& text) {
-    setWindowTitle(QString::fromStdString(text));
+    shown_.WindowCaption = text;
+    ShowTitle();
+}
+
+void TForm1::ShowHolding(HoldKey key) {
+    holding_ = key;
+    ShowTitle();
+}
+
+void TForm1::ShowTitle() {
+    ShowFormCaption(this, Image1,
+                    QString::fromStdString(FormTitle(shown_.WindowCaption, holding_)));
+}
+
+void TForm1::CopyDescription() {
+    CopyToClipboard(CopyText(shown_));
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const auto command = CommandForKey(event->key(), event->modifiers() & Qt::ControlModifier,
+                                       event->modifiers() & Qt::AltModifier);
+    if (!command) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (command->What == FormKeyCommand::Action::Copy) {
+        CopyDescription();
+    } else {
+        // Exactly as a click: the group's rule, then SpeedButton1Click.
+        SpeedButton* buttons[] = {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4,
+                                  SpeedButton5};
+        buttons[command->Tag]->Press();
+    }
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -255,6 +305,7 @@ void TForm1::DescribeMiniature() {
     if (!rect) {
         return;
     }
+    shown_.Placement = PlacementText(*rect, tracker_.TargetW, tracker_.TargetH);
     const QString description =
         DescribePlacement(ShownText(P3->Caption()), *rect, tracker_.TargetW, tracker_.TargetH);
     PWin->setAccessibleDescription(description);

@@ -11,12 +11,13 @@
 #include "core/miniature_geometry.h"
 #include "core/target_resolution.h"
 #include "core/tracker.h"
+#include "ui/description_copy.h"
 #include "ui/form_layout.h"
 #include "ui/qt_accelerator_label.h"
 #include "ui/qt_bevel_panel.h"
 #include "ui/qt_picture.h"
-#include "ui/qt_recording_desktop.h"
 #include "ui/qt_speed_button.h"
+#include "ui/recording_desktop.h"
 
 namespace quillmere::ui {
 
@@ -44,6 +45,8 @@ class TForm1 : public QWidget, public MainView {
     QTimer* Timer1 = nullptr;
 
     void FormCreate();
+    // Before the first tick: a target no preset stands for, every button up.
+    void StartWithTarget(TargetSize size);
     void SpeedButton1Click(SpeedButton* sender);
     void Timer1Timer();
 
@@ -60,10 +63,15 @@ class TForm1 : public QWidget, public MainView {
     void PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t width,
                         std::int32_t height) override;
     void ShowWindowCaption(const std::string& text) override;
+    void ShowHolding(HoldKey key) override;
+
+    // The description as plain text on the clipboard: Ctrl+C and "Copy".
+    void CopyDescription();
 
   protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void CreateComponents();
@@ -72,12 +80,15 @@ class TForm1 : public QWidget, public MainView {
     void ApplyDeviceScale();
     void CentreOnPrimaryScreen();
     void DescribeMiniature();
+    void ShowTitle();
 
     // Declared before the tracker, which reads the desktop through it.
     RecordingDesktop readings_;
     Tracker tracker_;
     TargetResolution targetResolution_;
     SpeedButtonGroup speedButtons_;
+    ShownDescription shown_;
+    HoldKey holding_ = HoldKey::Up;
     // The miniature in the form's device pixels, at the DPI it was placed for.
     LayoutBounds miniature_;
     int miniatureDpi_ = layout::kDesignedDpi;

@@ -109,6 +109,11 @@ void SpeedButtonGroup::Handle(PointerEvent event, std::optional<int> over) {
     }
 }
 
+void SpeedButtonGroup::RaiseAll() {
+    model_ = PresetGroup(std::nullopt);
+    ShowState();
+}
+
 void SpeedButtonGroup::ShowState() {
     for (SpeedButton* button : buttons_) {
         button->setChecked(model_.IsDown(button->Tag));

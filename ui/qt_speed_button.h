@@ -58,6 +58,8 @@ class SpeedButtonGroup : public QObject {
 
     void Add(SpeedButton* button);
     void Handle(PointerEvent event, std::optional<int> over);
+    // Every button up, as for a target no preset stands for.
+    void RaiseAll();
 
   signals:
     // After the group has settled, once per counted press.

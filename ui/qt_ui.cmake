@@ -9,7 +9,10 @@ add_library(quillmere_ui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/qt_accessibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_bevel_panel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_classic_palette.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_clipboard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_copy_menu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_device_pixels.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_form_caption.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_main_form.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_native_window_name.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_picture.cpp

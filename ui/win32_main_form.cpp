@@ -3,14 +3,19 @@
 #include <windowsx.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "resources/win32_resource_ids.h"
+#include "ui/form_keys.h"
+#include "ui/form_title.h"
 #include "ui/line_breaks.h"
 #include "ui/line_stack.h"
 #include "ui/miniature_clamp.h"
+#include "ui/placement_text.h"
 #include "ui/win32_classic_drawing.h"
+#include "ui/win32_clipboard.h"
 #include "ui/win32_dpi.h"
 #include "ui/win32_palette.h"
 #include "ui/win32_panel.h"
@@ -78,7 +83,8 @@ RECT ClientBounds(::HWND window) {
 
 TForm1::TForm1(DesktopQueries& desktop)
     : image1_(QUILLMERE_MONITOR_BITMAP),
-      tracker_(desktop, *this),
+      readings_(desktop),
+      tracker_(readings_, *this),
       targetResolution_(tracker_, desktop, *this) {
     RegisterFormClass(&TForm1::WindowProc);
     ::CreateWindowExW(kFormExtendedStyle, kFormClass, L"", kFormStyle, 0, 0, 0, 0, nullptr, nullptr,
@@ -158,6 +164,14 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             // lParam is the window that takes the mouse, not a point.
             OnPointer(PointerEvent::CaptureLost, POINT{-1, -1});
             return 0;
+        case WM_KEYDOWN:
+            OnKeyDown(wParam);
+            return 0;
+        case WM_CONTEXTMENU:
+            if (OnContextMenu(reinterpret_cast<::HWND>(wParam), point)) {
+                return 0;
+            }
+            return ::DefWindowProcW(window_, message, wParam, lParam);
         case WM_SYSCOMMAND:
             // The size is fixed: no maximising, from the menu, the caption
             // or the keyboard, and no sizing.
@@ -195,6 +209,7 @@ void TForm1::OnCreate() {
     const LayoutBounds& miniature = layout_.PWin;
     PlaceMiniature(miniature.Left, miniature.Top, miniature.Width, miniature.Height);
     ::SetTimer(window_, Timer1, layout::kTimerInterval, nullptr);
+    tooltip_.Attach(window_);
     FormCreate();
 }
 
@@ -359,8 +374,58 @@ void TForm1::OnPointer(PointerEvent event, POINT point) {
     }
 }
 
+void TForm1::OnKeyDown(WPARAM key) {
+    const auto command = CommandForKey(static_cast<int>(key), ::GetKeyState(VK_CONTROL) < 0,
+                                       ::GetKeyState(VK_MENU) < 0);
+    if (!command) {
+        return;
+    }
+    if (command->What == FormKeyCommand::Action::Copy) {
+        CopyDescription();
+        return;
+    }
+    // Exactly as a click: the group's rule, then SpeedButton1Click.
+    const PresetGroup::Response response = speedButtons_.PressByKey(command->Tag);
+    RepaintSpeedButtons();
+    if (response.Click) {
+        SpeedButton1Click(*response.Click);
+    }
+}
+
+bool TForm1::OnContextMenu(::HWND clicked, POINT screen) {
+    // The lines' panel only; the labels inside it let the pointer through.
+    if (clicked != Panel1) {
+        return false;
+    }
+    if (screen.x == -1 && screen.y == -1) {  // from the keyboard
+        RECT panel;
+        ::GetWindowRect(Panel1, &panel);
+        screen = {panel.left, panel.top};
+    }
+    constexpr UINT kCopy = 1;
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuW(menu, MF_STRING, kCopy, L"Copy");
+    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, window_, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen == kCopy) {
+        CopyDescription();
+    }
+    return true;
+}
+
+void TForm1::CopyDescription() {
+    Win32CopyToClipboard(window_, CopyText(shown_));
+}
+
 void TForm1::FormCreate() {
     targetResolution_.ChooseDefault();
+}
+
+void TForm1::StartWithTarget(TargetSize size) {
+    speedButtons_.RaiseAll();
+    RepaintSpeedButtons();
+    targetResolution_.ChooseSize(size);
 }
 
 void TForm1::SpeedButton1Click(int tag) {
@@ -368,7 +433,7 @@ void TForm1::SpeedButton1Click(int tag) {
 }
 
 void TForm1::Timer1Timer() {
-    tracker_.Tick(ReferenceBounds());
+    tracker_.Tick(ReferenceBounds(), readings_.HoldKeyState());
 }
 
 ReferenceRect TForm1::ReferenceBounds() const {
@@ -377,6 +442,7 @@ ReferenceRect TForm1::ReferenceBounds() const {
 }
 
 void TForm1::ShowCaptionLine(const std::string& text) {
+    shown_.CaptionLine = text;
     SetLabelCaption(LWin, text);
 }
 
@@ -385,10 +451,12 @@ void TForm1::ShowTitleStrip(const std::string& text) {
 }
 
 void TForm1::ShowClassLine(const std::string& text) {
+    shown_.ClassLine = text;
     SetLabelCaption(LName, text);
 }
 
 void TForm1::ShowSizeLine(const std::string& text) {
+    shown_.SizeLine = text;
     SetLabelCaption(LSize, text);
 }
 
@@ -398,10 +466,32 @@ void TForm1::PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t wi
     ::SetWindowPos(PWin, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
     StackTitleStrip();
+    // Placed last in an update, when the window's rectangle has been read.
+    if (const std::optional<TRect>& rect = readings_.LastRect()) {
+        shown_.Placement = PlacementText(*rect, tracker_.TargetW, tracker_.TargetH);
+    }
 }
 
 void TForm1::ShowWindowCaption(const std::string& text) {
-    ::SetWindowTextW(window_, Win32Utf8ToUtf16(text).c_str());
+    shown_.WindowCaption = text;
+    ShowTitle();
+}
+
+void TForm1::ShowHolding(HoldKey key) {
+    holding_ = key;
+    ShowTitle();
+}
+
+void TForm1::ShowTitle() {
+    // The tooltip shows it whole, as the title bar cannot.
+    const std::wstring title = Win32Utf8ToUtf16(FormTitle(shown_.WindowCaption, holding_));
+    if (title == tooltip_.Text()) {
+        return;
+    }
+    ::SetWindowTextW(window_, title.c_str());
+    tooltip_.SetText(title);
+    // Said outright: not every system tells screen readers of a new title.
+    ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_, OBJID_WINDOW, CHILDID_SELF);
 }
 
 void TForm1::SetLabelCaption(::HWND label, const std::string& text) {

@@ -9,10 +9,13 @@
 #include "core/target_resolution.h"
 #include "core/tracker.h"
 #include "desktop/win32_api.h"
+#include "ui/description_copy.h"
 #include "ui/form_layout.h"
 #include "ui/form_palette.h"
+#include "ui/recording_desktop.h"
 #include "ui/win32_picture.h"
 #include "ui/win32_speed_buttons.h"
+#include "ui/win32_tooltip.h"
 
 namespace quillmere::ui {
 
@@ -45,8 +48,11 @@ class TForm1 final : public MainView {
     const Win32SpeedButtons& SpeedButtons() const { return speedButtons_; }
     int Dpi() const { return layout_.Dpi; }
     const FormPalette& Palette() const { return palette_; }
+    ::HWND Tooltip() const { return tooltip_.Window(); }
 
     void FormCreate();
+    // Before the first tick: a target no preset stands for, every button up.
+    void StartWithTarget(TargetSize size);
     void SpeedButton1Click(int tag);
     void Timer1Timer();
 
@@ -62,6 +68,10 @@ class TForm1 final : public MainView {
     void PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t width,
                         std::int32_t height) override;
     void ShowWindowCaption(const std::string& text) override;
+    void ShowHolding(HoldKey key) override;
+
+    // The description as plain text on the clipboard: Ctrl+C and "Copy".
+    void CopyDescription();
 
   private:
     static LRESULT CALLBACK WindowProc(::HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -75,6 +85,8 @@ class TForm1 final : public MainView {
     void OnPointer(PointerEvent event, POINT point);
     void OnDrawItem(const DRAWITEMSTRUCT& item);
     void OnColoursChanged();
+    void OnKeyDown(WPARAM key);
+    bool OnContextMenu(::HWND clicked, POINT screen);
 
     void CreateComponents();
     void ApplyDpi(int dpi);
@@ -84,6 +96,7 @@ class TForm1 final : public MainView {
     void StackLabels();
     void StackTitleStrip();
     void RepaintSpeedButtons();
+    void ShowTitle();
 
     ::HWND window_ = nullptr;
     ScaledLayout layout_ = LayoutAtDpi(layout::kDesignedDpi);
@@ -93,8 +106,13 @@ class TForm1 final : public MainView {
     HFONT titleStripFont_ = nullptr;
     Win32Picture image1_;
     Win32SpeedButtons speedButtons_;
+    // Declared before the tracker, which reads the desktop through it.
+    RecordingDesktop readings_;
     Tracker tracker_;
     TargetResolution targetResolution_;
+    ShownDescription shown_;
+    HoldKey holding_ = HoldKey::Up;
+    Win32Tooltip tooltip_;
 };
 
 }  // namespace quillmere::ui

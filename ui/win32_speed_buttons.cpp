@@ -23,6 +23,11 @@ PresetGroup::Response Win32SpeedButtons::Handle(PointerEvent event, POINT point)
     return group_.Handle(event, ButtonAt(point));
 }
 
+PresetGroup::Response Win32SpeedButtons::PressByKey(int tag) {
+    group_.Handle(PointerEvent::Down, tag);
+    return group_.Handle(PointerEvent::Up, tag);
+}
+
 void Win32SpeedButtons::Paint(HDC dc, HFONT font, const FormPalette& palette, int bandWidth) const {
     const HGDIOBJ oldFont = ::SelectObject(dc, font);
     for (const ResolutionPreset& preset : kResolutionPresets) {

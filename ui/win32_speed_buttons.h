@@ -26,6 +26,11 @@ class Win32SpeedButtons {
 
     // The left mouse button's event at this client point.
     PresetGroup::Response Handle(PointerEvent event, POINT point);
+    // A counted press of the button with this tag without the mouse, as the
+    // keys 1 to 5 give it: exactly what a click does.
+    PresetGroup::Response PressByKey(int tag);
+    // Every button up, as for a target no preset stands for.
+    void RaiseAll() { group_ = PresetGroup(std::nullopt); }
 
     void Paint(HDC dc, HFONT font, const FormPalette& palette, int bandWidth) const;
 

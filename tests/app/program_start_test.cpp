@@ -4,6 +4,8 @@
 // that the user reads.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -82,7 +84,7 @@ TEST(ProgramCommandLine, AnswersBeforeOpeningAnything) {
          {"--help"},
          0,
          {"Usage: quillmere [options]", "--display <DISPLAY>", "--desktop <NAME>", "--version",
-          "\nDesktop in use: x11 (X11 session)\n"},
+          "--target <WxH>", "1366x768,", "\nDesktop in use: x11 (X11 session)\n"},
          {}},
         {"help, short", {"-h"}, 0, {"Usage: quillmere [options]"}, {}},
         {"version", {"--version"}, 0, {"quillmere " QUILLMERE_VERSION "\n"}, {}},
@@ -91,6 +93,10 @@ TEST(ProgramCommandLine, AnswersBeforeOpeningAnything) {
         {"stray argument", {"notes.txt"}, 2, {}, {"'notes.txt'", "Usage: quillmere"}},
         {"display without its name", {"-display"}, 2, {}, {"'-display'", "Usage: quillmere"}},
         {"unknown desktop", {"--desktop=mutter"}, 2, {}, {"\"mutter\"", "known are x11"}},
+        {"target of width 0", {"--target", "0x600"}, 2, {}, {"\"0x600\"", "1 to 65535"}},
+        {"target too high", {"-target", "800x65536"}, 2, {}, {"\"800x65536\""}},
+        {"target not a size", {"--target=big"}, 2, {}, {"\"big\""}},
+        {"target without its size", {"--target"}, 2, {}, {"'--target'", "Usage: quillmere"}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.Name);
@@ -198,6 +204,31 @@ TEST(ProgramSession, WhereNoWindowCanBeShownSaysWhyOnOneLineAndFails) {
         EXPECT_EQ(ending.Stdout, "");
         ExpectOneLineWith(ending.Stderr, row.LineHas);
     }
+}
+
+// XWayland runs for the session, but the program was started without its
+// display: a process named Xwayland with the session's runtime folder.
+TEST(ProgramSession, AWaylandSessionWhoseXWaylandRunsIsToldDisplayIsNotSet) {
+    const RuntimeDirectory runtime;
+    const std::string xwayland = runtime.Path() + "/Xwayland";
+    std::filesystem::copy_file("/bin/sleep", xwayland);
+    ChildProcess running({xwayland, "60"}, ProgramEnvironment("", runtime));
+    ASSERT_TRUE(WaitUntil([&] {
+        std::ifstream comm("/proc/" + std::to_string(running.Pid()) + "/comm");
+        std::string name;
+        return std::getline(comm, name) && name == "Xwayland";
+    }));
+
+    const Ending ending =
+        RunToEnd({}, ProgramEnvironment("", runtime, {"WAYLAND_DISPLAY=wayland-0"}));
+    EXPECT_EQ(ending.Status, 1);
+    ExpectOneLineWith(ending.Stderr, {"DISPLAY is not set, though XWayland runs"});
+
+    // Another session's XWayland is none of this one's.
+    const RuntimeDirectory other;
+    const Ending elsewhere =
+        RunToEnd({}, ProgramEnvironment("", other, {"WAYLAND_DISPLAY=wayland-0"}));
+    ExpectOneLineWith(elsewhere.Stderr, {"Wayland session without XWayland"});
 }
 
 TEST(ProgramSession, AnotherQtPlatformIsNamedOnOneLineAndTheWindowStillShowsOnX11) {

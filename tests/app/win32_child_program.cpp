@@ -29,8 +29,11 @@ BOOL CALLBACK Visit(::HWND window, LPARAM parameter) {
 
 }  // namespace
 
-ChildProgram::ChildProgram(const std::wstring& path) {
+ChildProgram::ChildProgram(const std::wstring& path, const std::wstring& arguments) {
     std::wstring commandLine = L"\"" + WindowsPath(path) + L"\"";
+    if (!arguments.empty()) {
+        commandLine += L" " + arguments;
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,

@@ -12,7 +12,8 @@ namespace quillmere::testing {
 // Wine's Z: drive sees it.
 class ChildProgram {
   public:
-    explicit ChildProgram(const std::wstring& path);
+    // The arguments are appended to the quoted path as they stand.
+    explicit ChildProgram(const std::wstring& path, const std::wstring& arguments = L"");
     ~ChildProgram();
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;

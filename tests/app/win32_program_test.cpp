@@ -5,6 +5,7 @@
 // windows of the test's own.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -59,6 +60,7 @@ class PointedDesktop final : public ForwardingDesktop {
 
     TPoint GetCursorPos() override { return pointer_; }
     quillmere::HWND WindowFromPoint(TPoint) override { return target_; }
+    HoldKey HoldKeyState() override { return HoldKey::Up; }
 
   private:
     quillmere::HWND target_;
@@ -314,6 +316,74 @@ TEST_F(ProgramTest, DescribesItsOwnWindowsAsThePointerFindsThem) {
 TEST_F(ProgramTest, EndsWhenItsWindowIsClosed) {
     ::PostMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(program->WaitForExit(10s), 0);
+}
+
+// Hold, take it to the program, copy, and paste it in another program: this
+// test's process reads the clipboard the program filled.
+TEST_F(ProgramTest, HoldsADescriptionTakesItToTheProgramAndCopiesIt) {
+    // Tab, ampersand, CJK and a character outside the BMP.
+    const std::wstring title = L"a\tb & \u6587\u5B57 \U0001F600";
+    Popup window(title, {40, 300, 200, 150});
+    const POINT inside = CentreOf(window.Window());
+    EXPECT_TRUE(Describes(inside));
+    const Shown held = Read();
+
+    INPUT shift{};
+    shift.type = INPUT_KEYBOARD;
+    shift.ki.wVk = VK_LSHIFT;
+    ::SendInput(1, &shift, sizeof(shift));
+    const std::string caption = ReadWindowText(form);
+    EXPECT_TRUE(PumpUntil([&] { return ReadWindowText(form) == "Held: " + caption; }))
+        << ReadWindowText(form);
+    // Across to the program's lines, a click there to give it the keyboard.
+    RECT lines;
+    ::GetWindowRect(panel1, &lines);
+    PointAt({lines.left + 30, (lines.top + lines.bottom) / 2});
+    Click(MouseButton::Left);
+    EXPECT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == form; }));
+    EmptyTheClipboard();
+    TypeKey('C', {VK_CONTROL});
+
+    char handle[16];
+    std::snprintf(handle, sizeof handle, "%04X",
+                  static_cast<unsigned>(Win32HandleFromWindow(window.Window())));
+    const std::string expected = "Caption: " + Utf8(title) +
+                                 "\r\nClass: " + Utf8(kTestWindowClass) + ", Handle :" + handle +
+                                 "\r\nSize: 200x150\r\n" + caption +
+                                 "\r\nPlace: 40, 300, size 200x150, within the 800x600 screen\r\n";
+    std::string pasted;
+    EXPECT_TRUE(PumpUntil([&] { return (pasted = ReadClipboardText()) == expected; })) << pasted;
+    EXPECT_EQ(Read(), held) << "the held description changed";
+
+    shift.ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(1, &shift, sizeof(shift));
+    EXPECT_TRUE(PumpUntil([&] { return ReadWindowText(form) == caption; }));
+}
+
+TEST(ProgramTarget, StartsWithAnyTargetAndRefusesABadOneInAMessageBox) {
+    const std::string screen = "Screen area " + std::to_string(::GetSystemMetrics(SM_CXSCREEN)) +
+                               "x" + std::to_string(::GetSystemMetrics(SM_CYSCREEN));
+    for (const wchar_t* spelling : {L"/target 1920x1080", L"--target 1920x1080"}) {
+        ChildProgram program(QUILLMERE_PROGRAM, spelling);
+        ::HWND form = nullptr;
+        EXPECT_TRUE(
+            PumpUntil([&] { return (form = program.MainWindow(L"TForm1")) != nullptr; }, 30s));
+        EXPECT_EQ(ReadWindowText(form), screen + " To 1920x1080");
+        ::PostMessageW(form, WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.WaitForExit(10s), 0);
+    }
+
+    ChildProgram refused(QUILLMERE_PROGRAM, L"/target 0x600");
+    ::HWND box = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (box = refused.MainWindow(L"#32770")) != nullptr; }, 30s));
+    std::string said;
+    for (::HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        said += ReadWindowText(child) + "\n";
+    }
+    EXPECT_NE(said.find("\"0x600\""), std::string::npos) << said;
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(refused.WaitForExit(10s), 2);
 }
 
 }  // namespace

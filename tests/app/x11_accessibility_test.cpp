@@ -216,6 +216,14 @@ TEST_F(ScreenReaderTest, PresetsAreToggleButtonsThatReadTheirCheckedState) {
     EXPECT_TRUE(reader->Actions(buttons[2]).contains("Toggle"));
 
     reader->Listen("object:state-changed");
+    reader->Listen("object:property-change");
+    const auto renamed = [&] {
+        int count = 0;
+        for (const AccessibleEvent& event : EventsFrom(window, "PropertyChange")) {
+            count += event.Detail == "accessible-name" ? 1 : 0;
+        }
+        return count;
+    };
     // 1024x768 lies at 5, 67, 65 x 23 in the client.
     const Box clientArea = probe.RootArea(client);
     Click(clientArea.X + 5 + 32, clientArea.Y + 67 + 11);
@@ -232,10 +240,14 @@ TEST_F(ScreenReaderTest, PresetsAreToggleButtonsThatReadTheirCheckedState) {
         return false;
     })) << "no reader was told that 1024x768 went down";
     EXPECT_EQ(reader->Name(window), "Screen area 1024x768 To 1024x768");
+    EXPECT_TRUE(WaitWithEvents([&] { return renamed() >= 1; }))
+        << "no reader was told that the frame's name changed";
 
-    // Pressed again it comes up, and no preset is down.
+    // Pressed again it comes up, and no preset is down; the caption, and so
+    // the frame's name, stays, and the reader was told once in all.
     Click(clientArea.X + 5 + 32, clientArea.Y + 67 + 11);
     EXPECT_TRUE(WaitWithEvents([&] { return checked() == std::vector<bool>(5, false); }));
+    EXPECT_EQ(renamed(), 1);
 }
 
 TEST_F(ScreenReaderTest, TellsAReaderOfEachChangeWithoutTakingTheFocus) {

@@ -12,7 +12,7 @@ set(QUILLMERE_LSAN_ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/ui/lsan.supp:print_suppressions=0")
 
 # Each runs the program as a user would start it.
-foreach(name program program_start xwayland_session)
+foreach(name program program_start xwayland_session everyday_use)
     add_executable(quillmere_${name}_tests ${CMAKE_CURRENT_LIST_DIR}/${name}_test.cpp)
     target_compile_definitions(quillmere_${name}_tests PRIVATE
         QUILLMERE_PROGRAM="$<TARGET_FILE:quillmere>" QUILLMERE_VERSION="${PROJECT_VERSION}")

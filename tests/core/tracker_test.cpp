@@ -251,5 +251,103 @@ TEST_F(TrackerTest, ANewTargetAppliesFromTheNextArrivalWithoutRedrawing) {
     EXPECT_EQ(view.Miniature, (MiniatureBounds{95 + 153, 18, 153, 113}));
 }
 
+// Holding: A and B side by side on top of C, bare desktop beyond C. Each case is
+// a walk of polls; what counts is the description at its end and how many
+// updates the walk made.
+struct HoldStep {
+    TPoint Pointer;
+    HoldKey Hold = HoldKey::Up;
+    HWND Vanishes = 0;  // taken off the desktop before this poll
+};
+
+struct HoldCase {
+    const char* Name;
+    std::vector<HoldStep> Walk;
+    const char* Shown;
+    int Updates;
+};
+
+class TrackerHoldTest : public ::testing::TestWithParam<HoldCase> {};
+
+constexpr HoldKey kDown = HoldKey::Down;
+constexpr HoldKey kUp = HoldKey::Up;
+
+TEST_P(TrackerHoldTest, KeepsTheDescriptionWhileTheHoldKeyIsDown) {
+    FakeDesktop desktop;
+    RecordingView view;
+    Tracker tracker(desktop, view);
+    tracker.SetTarget(800, 600);
+    desktop.AddWindow(0xC, {0, 0, 300, 300}, "C", "Frame");
+    desktop.AddWindow(0xA, {0, 0, 100, 100}, "A", "Frame");
+    desktop.AddWindow(0xB, {100, 0, 200, 100}, "B", "Frame");
+
+    for (const HoldStep& step : GetParam().Walk) {
+        if (step.Vanishes != 0) {
+            desktop.RemoveWindow(step.Vanishes);
+        }
+        desktop.Pointer = step.Pointer;
+        tracker.Tick(kReference, step.Hold);
+    }
+
+    EXPECT_EQ(view.TitleStrip, GetParam().Shown);
+    EXPECT_EQ(std::count(view.Calls.begin(), view.Calls.end(), "PlaceMiniature"),
+              GetParam().Updates);
+    // Every poll still asks where the pointer is and what lies under it.
+    EXPECT_EQ(std::count(desktop.Calls.begin(), desktop.Calls.end(), "GetCursorPos"),
+              static_cast<std::ptrdiff_t>(GetParam().Walk.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, TrackerHoldTest,
+    ::testing::Values(
+        HoldCase{"HeldOnArrivalShowsNothing", {{{50, 50}, kDown}, {{150, 50}, kDown}}, "", 0},
+        HoldCase{"HeldOnArrivalAtAnotherWindow",
+                 {{{50, 50}}, {{60, 50}, kDown}, {{150, 50}, kDown}, {{160, 60}, kDown}},
+                 "A",
+                 1},
+        HoldCase{"HeldAcrossTheDescribedWindowVanishing",
+                 {{{50, 50}}, {{50, 60}, kDown}, {{50, 70}, kDown, 0xA}, {{150, 150}, kDown}},
+                 "A",
+                 1},
+        HoldCase{"ReleasedWhereTheVanishedWindowWasIsTheWindowBeneath",
+                 {{{50, 50}}, {{50, 60}, kDown, 0xA}, {{50, 60}, kUp}},
+                 "C",
+                 2},
+        HoldCase{"ReleasedOverTheBareDesktopKeepsTheDescription",
+                 {{{50, 50}}, {{400, 400}, kDown}, {{400, 400}, kUp}},
+                 "A",
+                 1},
+        HoldCase{"ReleasedOverTheSameWindowAfterVisitingAnother",
+                 {{{50, 50}}, {{150, 50}, kDown}, {{60, 60}, kDown}, {{60, 60}, kUp}, {{61, 60}}},
+                 "A",
+                 1},
+        HoldCase{"ReleasedOverAnotherWithoutMoving",
+                 {{{50, 50}}, {{150, 50}, kDown}, {{150, 50}, kUp}},
+                 "B",
+                 2},
+        HoldCase{"ReleasedOnThePointOfTheLastUpdateWaitsForAMove",
+                 {{{50, 50}}, {{50, 50}, kDown, 0xA}, {{50, 50}, kUp}, {{50, 51}}},
+                 "C",
+                 2},
+        HoldCase{"PressedAgainBeforeAnyMove",
+                 {{{50, 50}}, {{150, 50}, kDown}, {{150, 50}, kUp}, {{50, 50}, kDown}},
+                 "B",
+                 2}),
+    [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(TrackerTest, TellsTheViewOnlyWhenTheHoldKeyChanges) {
+    desktop.AddWindow(0x10, {0, 0, 400, 300}, "A", "Frame");
+    std::vector<HoldKey> told;
+    for (const HoldKey hold : {kUp, kDown, kDown, kUp, kUp, kDown}) {
+        const std::size_t before = view.Calls.size();
+        tracker.Tick(kReference, hold);
+        if (std::find(view.Calls.begin() + before, view.Calls.end(), "ShowHolding") !=
+            view.Calls.end()) {
+            told.push_back(view.Holding);
+        }
+    }
+    EXPECT_EQ(told, (std::vector<HoldKey>{kDown, kUp, kDown}));
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -1,5 +1,6 @@
 #include "desktop/compositor_desktop.h"
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -186,6 +187,31 @@ TEST_F(CompositorDesktopOverXWayland, KeepsToTheWindowTheCompositorShowsOnTop) {
     xwayland_.Pointer = {900, 900};
     EXPECT_EQ(desktop_.GetCursorPos(), (TPoint{120, 300}));
     EXPECT_EQ(desktop_.WindowFromPoint({120, 300}), kXterm);
+}
+
+TEST_F(CompositorDesktopOverXWayland, ShiftComesFromTheReportElseFromXWaylandOverX11Windows) {
+    struct Case {
+        const char* Name;
+        bool X11;
+        std::optional<bool> ReportedShift;
+        HoldKey XWaylandShift;
+        HoldKey Expected;
+    };
+    const Case cases[] = {
+        {"reported down over a Wayland window", false, true, HoldKey::Up, HoldKey::Down},
+        {"reported up wins over XWayland", true, false, HoldKey::Down, HoldKey::Up},
+        {"not reported, over an X11 window", true, std::nullopt, HoldKey::Down, HoldKey::Down},
+        {"not reported, over a Wayland window", false, std::nullopt, HoldKey::Down, HoldKey::Up},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.Name);
+        CompositorReport report = row.X11 ? X11Window(kXterm, {1300, 200, 1700, 500}, {1400, 300})
+                                          : WaylandWindow("w", {1300, 200, 1700, 500}, {1330, 230});
+        report.Shift = row.ReportedShift;
+        desktop_.Accept(report);
+        xwayland_.Hold = row.XWaylandShift;
+        EXPECT_EQ(desktop_.HoldKeyState(), row.Expected);
+    }
 }
 
 TEST_F(CompositorDesktopOverXWayland, WaylandWindowsAreNeverLookedForInXWayland) {

@@ -177,6 +177,22 @@ TEST_F(Win32DesktopTest, ScreenSizeIsThatOfThePrimaryMonitor) {
     EXPECT_GE(desktop->GetSystemMetrics(SystemMetric::ScreenHeight), 600);
 }
 
+TEST_F(Win32DesktopTest, HoldKeyIsTheShiftKeyWhereverTheFocusIs) {
+    const auto press = [](bool down) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = VK_LSHIFT;
+        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        ASSERT_EQ(::SendInput(1, &input, sizeof(input)), 1u);
+        testing::DeliverPendingMessages();
+    };
+    EXPECT_EQ(desktop->HoldKeyState(), HoldKey::Up);
+    press(true);
+    EXPECT_EQ(desktop->HoldKeyState(), HoldKey::Down);
+    press(false);
+    EXPECT_EQ(desktop->HoldKeyState(), HoldKey::Up);
+}
+
 TEST_F(Win32DesktopTest, TheTrackerDescribesARealPushButton) {
     testing::RecordingView view;
     Tracker tracker{*desktop, view};

@@ -353,6 +353,28 @@ TEST_F(X11DesktopTest, RestingPointerCostsOneRoundTripPerPoll) {
     }
 }
 
+TEST_F(X11DesktopTest, HoldKeyComesWithThePointerAtNoExtraCost) {
+    client->CreateManaged({200, 200, 500, 400}, "Dialog", "dialog\0Dialog\0"s);
+    const TPoint inside{300, 300};
+    PollAt(inside);
+    EXPECT_EQ(desktop->HoldKeyState(), HoldKey::Up);
+
+    client->PressShift(true);
+    // Still the answer of the last pointer query.
+    EXPECT_EQ(desktop->HoldKeyState(), HoldKey::Up);
+    const std::uint64_t before = desktop->RoundTrips();
+    desktop->WindowFromPoint(desktop->GetCursorPos());
+    EXPECT_EQ(desktop->HoldKeyState(), HoldKey::Down);
+    EXPECT_EQ(desktop->HoldKeyState(), HoldKey::Down);
+    EXPECT_EQ(desktop->RoundTrips() - before, 1u);
+
+    PollAt({1000, 900});  // over the bare desktop too
+    EXPECT_EQ(desktop->HoldKeyState(), HoldKey::Down);
+    client->PressShift(false);
+    PollAt(inside);
+    EXPECT_EQ(desktop->HoldKeyState(), HoldKey::Up);
+}
+
 TEST_F(X11DesktopTest, FrameIsLearnedOnceAndForgottenWhenItGoesAway) {
     const xcb_window_t first = client->CreateManaged({100, 200, 300, 400}, "A", "a\0A\0"s);
     const xcb_window_t second = client->CreateManaged({600, 200, 800, 400}, "B", "b\0B\0"s);

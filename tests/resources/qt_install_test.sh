@@ -47,5 +47,10 @@ case $version in
     "quillmere "[0-9]*) ;;
     *) fail "the installed program says: $version" ;;
 esac
+# The release software centres list is the one installed.
+grep -q "<release version=\"${version#quillmere }\"" \
+    "$prefix/share/metainfo/example.quillmere.Quillmere.metainfo.xml" ||
+    fail "the metadata lists no release ${version#quillmere }"
+grep -q '^\.SH SEE ALSO' "$page" || fail "the manual page has no SEE ALSO"
 
 exit $failed

@@ -24,6 +24,7 @@ class FakeDesktop : public DesktopQueries {
     std::vector<Window> Windows;
     int ScreenWidth = 1024;
     int ScreenHeight = 768;
+    HoldKey Hold = HoldKey::Up;
     std::vector<std::string> Calls;
 
     Window& AddWindow(HWND handle, TRect rect, std::string text = {}, std::string className = {}) {
@@ -74,6 +75,8 @@ class FakeDesktop : public DesktopQueries {
         Calls.push_back(width ? "GetSystemMetrics(width)" : "GetSystemMetrics(height)");
         return width ? ScreenWidth : ScreenHeight;
     }
+
+    HoldKey HoldKeyState() override { return Hold; }
 
   private:
     const Window* Find(HWND handle) const {

@@ -17,6 +17,7 @@ class RecordingView : public MainView {
     std::string SizeLine;
     MiniatureBounds Miniature;
     std::string WindowCaption;
+    HoldKey Holding = HoldKey::Up;
     std::vector<std::string> Calls;
 
     void ShowCaptionLine(const std::string& text) override {
@@ -43,6 +44,10 @@ class RecordingView : public MainView {
     void ShowWindowCaption(const std::string& text) override {
         Calls.push_back("ShowWindowCaption");
         WindowCaption = text;
+    }
+    void ShowHolding(HoldKey key) override {
+        Calls.push_back("ShowHolding");
+        Holding = key;
     }
 };
 

@@ -123,6 +123,48 @@ void PumpFor(std::chrono::milliseconds duration) {
     PumpUntil([] { return false; }, duration);
 }
 
+void TypeKey(WORD key, const std::vector<WORD>& modifiers) {
+    std::vector<INPUT> inputs;
+    const auto keyInput = [](WORD virtualKey, bool down) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = virtualKey;
+        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        return input;
+    };
+    for (const WORD modifier : modifiers) {
+        inputs.push_back(keyInput(modifier, true));
+    }
+    inputs.push_back(keyInput(key, true));
+    inputs.push_back(keyInput(key, false));
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) {
+        inputs.push_back(keyInput(*it, false));
+    }
+    Send(std::move(inputs));
+}
+
+std::string ReadClipboardText() {
+    if (!::OpenClipboard(nullptr)) {
+        return {};
+    }
+    std::wstring text;
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* locked = static_cast<const wchar_t*>(::GlobalLock(data))) {
+            text = locked;
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return Win32Utf16ToUtf8(text, text.size());
+}
+
+void EmptyTheClipboard() {
+    if (::OpenClipboard(nullptr)) {
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
+}
+
 void PointAt(POINT screen) {
     WatchTakenInput();
     POINT before;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "desktop/win32_api.h"
 
@@ -28,6 +29,14 @@ void ReleaseButton(MouseButton button);
 void Click(MouseButton button);
 // Two clicks in one go, well within the double-click time.
 void DoubleClick();
+
+// A key pressed and released while the modifiers (VK_CONTROL, VK_SHIFT,
+// VK_MENU) are held, through the system's input queue.
+void TypeKey(WORD key, const std::vector<WORD>& modifiers = {});
+
+// The clipboard's CF_UNICODETEXT in UTF-8; empty when there is none.
+std::string ReadClipboardText();
+void EmptyTheClipboard();
 
 // A window's text as another program reads it, with WM_GETTEXT, in UTF-8.
 std::string ReadWindowText(::HWND window);

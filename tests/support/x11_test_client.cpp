@@ -1,6 +1,7 @@
 #include "x11_test_client.h"
 
 #include <xcb/xcb_icccm.h>
+#include <xcb/xtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -153,6 +154,32 @@ void TestClient::MovePointer(int x, int y) {
     xcb_warp_pointer(connection_, XCB_WINDOW_NONE, root_, 0, 0, 0, 0, static_cast<std::int16_t>(x),
                      static_cast<std::int16_t>(y));
     Sync();
+}
+
+void TestClient::PressKey(std::uint32_t keysym, bool down) {
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    Freed<xcb_get_keyboard_mapping_reply_t> map{xcb_get_keyboard_mapping_reply(
+        connection_,
+        xcb_get_keyboard_mapping(connection_, setup->min_keycode, static_cast<std::uint8_t>(count)),
+        nullptr)};
+    if (!map) {
+        throw std::runtime_error("no keyboard map");
+    }
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.reply);
+    const int perCode = map->keysyms_per_keycode;
+    for (int code = 0; code < count; ++code) {
+        for (int i = 0; i < perCode; ++i) {
+            if (syms[code * perCode + i] == keysym) {
+                xcb_test_fake_input(connection_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE,
+                                    static_cast<std::uint8_t>(setup->min_keycode + code),
+                                    XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+                Sync();
+                return;
+            }
+        }
+    }
+    throw std::runtime_error("no key for keysym " + std::to_string(keysym));
 }
 
 void TestClient::Sync() {

@@ -45,6 +45,10 @@ class TestClient {
     void Destroy(xcb_window_t window);
     // Root coordinates.
     void MovePointer(int x, int y);
+    // Presses or releases the key that bears the keysym as a keyboard would
+    // (XTEST), wherever the server's keyboard map puts it.
+    void PressKey(std::uint32_t keysym, bool down);
+    void PressShift(bool down) { PressKey(0xFFE1, down); }  // Shift_L
     // Returns once the server has handled every request sent so far.
     void Sync();
 

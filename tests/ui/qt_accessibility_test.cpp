@@ -103,6 +103,9 @@ TEST_F(AccessibilityTest, FormAndPicturesSayWhatTheyAre) {
         EXPECT_EQ(Of(row.Object)->role(), row.Role) << row.Component;
         EXPECT_EQ(Name(row.Object), row.Name) << row.Component;
     }
+    // The hidden reference area is no unnamed filler, and reads as hidden.
+    EXPECT_EQ(Name(form.ImRef), "Pictured screen area");
+    EXPECT_TRUE(Of(form.ImRef)->state().invisible);
 }
 
 TEST_F(AccessibilityTest, PresetsAreToggleButtonsWithTheirCheckedState) {
@@ -140,7 +143,8 @@ TEST_F(AccessibilityTest, PresetsAreToggleButtonsWithTheirCheckedState) {
 
 TEST_F(AccessibilityTest, MiniatureIsDescribedAsItWasPlacedOnArrival) {
     EXPECT_EQ(Description(form.PWin), "");
-    EXPECT_EQ(Description(form.Image1), "");
+    // Until a window is placed, the pictured screen reads as its tooltip.
+    EXPECT_EQ(Description(form.Image1), form.windowTitle());
 
     desktop.AddWindow(0x2A, {100, 100, 500, 400}, "&Notes", "NoteWindow");
     desktop.Pointer = {300, 250};

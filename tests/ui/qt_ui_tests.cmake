@@ -5,6 +5,7 @@ add_executable(quillmere_ui_tests
     ${CMAKE_CURRENT_LIST_DIR}/qt_accelerator_text_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_accessibility_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_classic_palette_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_everyday_use_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_form_fonts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_label_stack_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_main_form_test.cpp

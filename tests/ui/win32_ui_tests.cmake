@@ -3,13 +3,14 @@
 # mouse input, so the tests run one at a time.
 add_executable(quillmere_win32_ui_tests
     ${CMAKE_CURRENT_LIST_DIR}/win32_colour_scheme_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32_everyday_use_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_label_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_main_form_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_speed_button_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/win32_ui_driver.cpp
 )
 target_link_libraries(quillmere_win32_ui_tests PRIVATE
-    quillmere_ui quillmere_resources quillmere_test_support GTest::gtest_main)
+    quillmere_ui quillmere_resources quillmere_test_support comctl32 GTest::gtest_main)
 gtest_discover_tests(quillmere_win32_ui_tests
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120

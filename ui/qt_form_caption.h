@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace quillmere::ui {
+
+// The caption where it can be read whole, since title bars cut it: the
+// window title, the tooltip of the form and of the pictured monitor, and
+// the form's accessible name, of whose change a screen reader is told.
+void ShowFormCaption(QWidget* form, QWidget* picture, const QString& caption);
+
+}  // namespace quillmere::ui
