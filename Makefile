@@ -13,8 +13,10 @@ deps:
 test-deps:
 	tools/install-packages.sh build test
 
+# `make run` needs only the build packages, so a first configure leaves the
+# tests out; `make test` turns them on once their packages are there.
 $(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_BUILD_TESTS=OFF
 
 $(SANITIZE_DIR)/CMakeCache.txt:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_SANITIZE=ON
@@ -29,7 +31,8 @@ run: build
 test: test-deps
 	$(MAKE) check check-sanitized check-windows
 
-check: $(BUILD_DIR)/CMakeCache.txt
+check:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_BUILD_TESTS=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 

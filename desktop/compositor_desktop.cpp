@@ -149,10 +149,10 @@ int CompositorDesktop::GetSystemMetrics(SystemMetric metric) {
                                                : primary.Bottom - primary.Top;
 }
 
+// GNOME Shell's report carries Shift, but headless GNOME 43 was seen to
+// report it down with no key pressed, which would freeze the description:
+// until that is understood, only XWayland's word over X11 windows counts.
 HoldKey CompositorDesktop::HoldKeyState() {
-    if (latest_ && latest_->Shift) {
-        return *latest_->Shift ? HoldKey::Down : HoldKey::Up;
-    }
     return DescendsIntoX11() ? xwayland_->HoldKeyState() : HoldKey::Up;
 }
 

@@ -19,9 +19,8 @@ namespace quillmere {
 // Wayland window gets a number of its own for the session, with its top bit
 // set, so that it never equals an X id (whose top three bits are clear).
 //
-// Shift is the compositor's word where its report carries it (GNOME Shell
-// tells it, as of the report's moment); otherwise, over an X11 window,
-// XWayland's, and elsewhere it is never held.
+// Shift, for holding the description, is XWayland's word over an X11
+// window, and never held over a Wayland window.
 //
 // The compositor names only top-level windows. Where the window is an X11
 // one and XWayland's display is open, the X11 binding finds the control

@@ -189,7 +189,7 @@ TEST_F(CompositorDesktopOverXWayland, KeepsToTheWindowTheCompositorShowsOnTop) {
     EXPECT_EQ(desktop_.WindowFromPoint({120, 300}), kXterm);
 }
 
-TEST_F(CompositorDesktopOverXWayland, ShiftComesFromTheReportElseFromXWaylandOverX11Windows) {
+TEST_F(CompositorDesktopOverXWayland, ShiftComesFromXWaylandOverX11WindowsOnly) {
     struct Case {
         const char* Name;
         bool X11;
@@ -198,10 +198,10 @@ TEST_F(CompositorDesktopOverXWayland, ShiftComesFromTheReportElseFromXWaylandOve
         HoldKey Expected;
     };
     const Case cases[] = {
-        {"reported down over a Wayland window", false, true, HoldKey::Up, HoldKey::Down},
-        {"reported up wins over XWayland", true, false, HoldKey::Down, HoldKey::Up},
-        {"not reported, over an X11 window", true, std::nullopt, HoldKey::Down, HoldKey::Down},
-        {"not reported, over a Wayland window", false, std::nullopt, HoldKey::Down, HoldKey::Up},
+        {"held in XWayland, over an X11 window", true, std::nullopt, HoldKey::Down, HoldKey::Down},
+        {"the report's word is not taken", true, false, HoldKey::Down, HoldKey::Down},
+        {"up in XWayland, over an X11 window", true, true, HoldKey::Up, HoldKey::Up},
+        {"over a Wayland window, never", false, true, HoldKey::Down, HoldKey::Up},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.Name);
