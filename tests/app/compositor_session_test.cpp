@@ -71,9 +71,3 @@ TEST_F(CompositorSession, TheCompositorLeavingEndsTheProgramWithOneLine) {
 
 }  // namespace
 }  // namespace quillmere::testing
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

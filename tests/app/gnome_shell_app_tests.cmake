@@ -8,6 +8,7 @@ gtest_discover_tests(quillmere_gnome_extension_install_tests DISCOVERY_MODE PRE_
 
 add_executable(quillmere_gnome_shell_program_tests
     ${CMAKE_CURRENT_LIST_DIR}/gnome_shell_program_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/qt_event_loop_test_main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_reader.cpp)
 set_target_properties(quillmere_gnome_shell_program_tests PROPERTIES AUTOMOC ON)
 target_compile_definitions(quillmere_gnome_shell_program_tests PRIVATE

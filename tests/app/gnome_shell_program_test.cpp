@@ -401,9 +401,3 @@ TEST(GnomeShellProgram, WithoutTheExtensionFallsBackToXWaylandAndSaysWhatToDo) {
 
 }  // namespace
 }  // namespace quillmere::testing
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -312,10 +312,3 @@ TEST_F(ScreenReaderTest, TellsAReaderOfEachChangeWithoutTakingTheFocus) {
 
 }  // namespace
 }  // namespace quillmere::testing
-
-// QtDBus delivers replies and signals through an application's event loop.
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

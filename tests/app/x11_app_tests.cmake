@@ -59,6 +59,7 @@ add_executable(quillmere_accessibility_tests
     ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_bus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_reader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/qt_event_loop_test_main.cpp
 )
 set_target_properties(quillmere_accessibility_tests PROPERTIES AUTOMOC ON)
 target_compile_definitions(quillmere_accessibility_tests PRIVATE
@@ -82,6 +83,7 @@ add_executable(quillmere_compositor_side_child ${CMAKE_CURRENT_LIST_DIR}/composi
 target_link_libraries(quillmere_compositor_side_child PRIVATE quillmere_app)
 add_executable(quillmere_compositor_session_tests
     ${CMAKE_CURRENT_LIST_DIR}/compositor_session_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/qt_event_loop_test_main.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/qt_private_bus.cpp
 )
 target_compile_definitions(quillmere_compositor_session_tests PRIVATE
@@ -100,6 +102,7 @@ target_link_libraries(quillmere_test_compositor_program PRIVATE
     quillmere_program quillmere_resources)
 add_executable(quillmere_wayland_program_tests
     ${CMAKE_CURRENT_LIST_DIR}/wayland_program_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/qt_event_loop_test_main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_bus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_reader.cpp
 )

@@ -225,9 +225,3 @@ TEST_F(CompositorReceiverTest, TellsOnceWhenTheCompositorLeaves) {
 
 }  // namespace
 }  // namespace quillmere
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

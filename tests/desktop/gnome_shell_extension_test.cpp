@@ -238,9 +238,3 @@ TEST_F(GnomeShellExtension, DisablingLeavesNothingConnectedAndEnablingReportsAga
 
 }  // namespace
 }  // namespace quillmere::testing
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

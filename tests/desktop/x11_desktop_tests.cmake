@@ -56,6 +56,7 @@ gtest_discover_tests(quillmere_compositor_desktop_tests DISCOVERY_MODE PRE_TEST
 # and an impostor beside it.
 add_executable(quillmere_compositor_receiver_tests
     compositor_receiver_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/qt_event_loop_test_main.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/qt_private_bus.cpp
 )
 target_link_libraries(quillmere_compositor_receiver_tests PRIVATE
