@@ -102,6 +102,7 @@ class QuillmereReporter {
         this._trackerSignal = 0;
         this._lastWindowId = null;
         this._lastMonitor = -1;
+        this._reportNextMove = false;
         this._waitingToShow = new Map();  // window -> its handlers until shown
     }
 
@@ -127,11 +128,11 @@ class QuillmereReporter {
         this._owner = owner;
         this._cancellable = new Gio.Cancellable();
         this._trackerSignal = this._tracker.connect('position-invalidated',
-            () => this._check(false));
+            () => this._moved());
         // A window that closes, is raised or is minimised under a resting
         // pointer changes the answer as much as a move does.
         this._displaySignals = [
-            global.display.connect('restacked', () => this._check(false)),
+            global.display.connect('restacked', () => this._restacked()),
             global.display.connect('window-created', (display, window) => this._keepAboveIfOurs(window)),
         ];
         this._askProgramPid();
@@ -158,6 +159,7 @@ class QuillmereReporter {
         this._programPid = 0;
         this._lastWindowId = null;
         this._lastMonitor = -1;
+        this._reportNextMove = false;
     }
 
     // The bus vouches for the process behind the name; what the program
@@ -209,6 +211,22 @@ class QuillmereReporter {
         }
         if (!window.is_above())
             window.make_above();
+    }
+
+    // The program takes a new window only once the pointer has moved: after
+    // a change under a resting pointer, the next move is reported as well,
+    // or the program would keep describing a window that has gone.
+    _moved() {
+        const always = this._reportNextMove;
+        this._reportNextMove = false;
+        this._check(always);
+    }
+
+    _restacked() {
+        const before = this._lastWindowId;
+        this._check(false);
+        if (this._lastWindowId !== before)
+            this._reportNextMove = true;
     }
 
     _check(always) {
