@@ -182,6 +182,10 @@ void GnomeShellSession::LogInAgain() {
     remoteSession_.clear();
     pointerX_ = pointerY_ = -1;
     shell_.reset();
+    // The bus frees the shell's name a moment after the process ends, and a
+    // shell started before then refuses to run.
+    WaitUntil([&] { return !Bus().interface()->isServiceRegistered(kShellName).value(); },
+              kShellStart, 50ms);
     if (withXWayland_) {
         environment_.resize(environment_.size() - 2);
     }
