@@ -130,7 +130,13 @@ class GnomeShellProgramRun : public ::testing::Test {
                 ownFrame_ = {found.captured(1).toInt(), found.captured(2).toInt(),
                              found.captured(1).toInt() + found.captured(3).toInt(),
                              found.captured(2).toInt() + found.captured(4).toInt()};
+                // Back on the bare desktop before going on, so that a later
+                // wait cannot be met by this description still standing.
                 session_->MovePointerTo(kBareX, kBareY);
+                ASSERT_TRUE(WaitWithEvents([&] {
+                    const std::vector<QString> lines = LineNames();
+                    return lines.size() == 3 && lines[1].endsWith(QStringLiteral("Handle :80000000"));
+                })) << Shown();
                 return;
             }
         }
@@ -317,12 +323,12 @@ TEST_F(GnomeShellProgramRun, IsKeptAboveAndDescribesItself) {
                 Contains(kCentredWindow, ownFrame_.Right - 1, ownFrame_.Bottom - 1));
     session_->MovePointerTo((ownFrame_.Left + ownFrame_.Right) / 2,
                             (ownFrame_.Top + ownFrame_.Bottom) / 2);
+    std::vector<QString> lines;
     ASSERT_TRUE(WaitWithEvents([&] {
-        const std::vector<QString> lines = LineNames();
+        lines = LineNames();
         return lines.size() == 3 &&
                lines[1].startsWith(QStringLiteral("Class: quillmere, Handle :"));
     })) << Shown();
-    const std::vector<QString> lines = LineNames();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Caption: Screen area "))) << Shown();
     EXPECT_EQ(lines[2].toStdString(), "Size: " + std::to_string(ownFrame_.Right - ownFrame_.Left) +
                                           "x" + std::to_string(ownFrame_.Bottom - ownFrame_.Top));
