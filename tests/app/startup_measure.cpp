@@ -1,10 +1,13 @@
 // Start-up time, processor time and resident memory of programs on a fresh
 // Xvfb with openbox, taking turns so that both see the same conditions.
-// Start-up ends when the window manager shows the program's window; the
-// processor time is the program's own up to then.
+// Two moments are timed from the start: when the window manager shows the
+// program's window (its map), and when the window's inside first shows at
+// least 90 per cent of the dark pixels (text, lines, edges) that it shows
+// 1.5 s after its map: the first picture a person can read. The processor
+// time is the program's own up to the map.
 // Usage: quillmere_startup_measure RUNS PROGRAM...
 #include <poll.h>
-
+#include <xcb/damage.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -14,11 +17,12 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <utility>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "child_process.h"
+#include "desktop/x11_connection.h"
 #include "program_environment.h"
 #include "x11_test_display.h"
 #include "x_probe.h"
@@ -26,6 +30,7 @@
 namespace {
 
 using namespace quillmere::testing;
+using quillmere::x11::Reply;
 using Clock = std::chrono::steady_clock;
 
 // A field of /proc/PID/status in kilobytes, such as VmRSS.
@@ -61,7 +66,8 @@ double ProcessorMilliseconds(pid_t pid) {
 }
 
 struct Sample {
-    double StartMilliseconds;
+    double MapMilliseconds;
+    double PictureMilliseconds;
     double ProcessorMilliseconds;
     long RssKilobytes;
 };
@@ -96,6 +102,104 @@ bool WaitUntilShown(XProbe& probe, pid_t pid) {
     }
 }
 
+// Which pixels of the area are dark: text, lines and shadows, not the grey
+// face or the white of an unpainted window over the root.
+std::vector<bool> DarkPixels(const std::vector<std::uint32_t>& pixels) {
+    std::vector<bool> dark(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t p = pixels[i];
+        const unsigned luma = (299 * ((p >> 16) & 0xFF) + 587 * ((p >> 8) & 0xFF) +
+                               114 * (p & 0xFF)) / 1000;
+        dark[i] = luma < 96;
+    }
+    return dark;
+}
+
+struct Picture {
+    double Milliseconds;
+    std::vector<bool> Dark;
+};
+
+// The root watched for drawing: each time something is drawn on the screen
+// the area is read again, so that no picture is missed and the X server is
+// not kept busy reading an unchanged screen.
+class DrawingWatch {
+  public:
+    explicit DrawingWatch(XProbe& probe) : probe_(probe) {
+        Reply<xcb_damage_query_version_reply_t> version(xcb_damage_query_version_reply(
+            probe.Raw(), xcb_damage_query_version(probe.Raw(), 1, 1), nullptr));
+        const xcb_query_extension_reply_t* extension =
+            xcb_get_extension_data(probe.Raw(), &xcb_damage_id);
+        if (!version || extension == nullptr || !extension->present) {
+            std::fprintf(stderr, "the X server has no DAMAGE extension\n");
+            std::exit(1);
+        }
+        notify_ = extension->first_event + XCB_DAMAGE_NOTIFY;
+        damage_ = xcb_generate_id(probe.Raw());
+        xcb_damage_create(probe.Raw(), damage_, probe.Root(),
+                          XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    }
+
+    // Every picture of the area from now until the time given, the first
+    // at once and the last at that time.
+    std::vector<Picture> Follow(Box area, Clock::time_point from, Clock::time_point until) {
+        std::vector<Picture> pictures;
+        Read(area, from, pictures);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - Clock::now());
+            if (left.count() <= 0) {
+                break;
+            }
+            pollfd events{xcb_get_file_descriptor(probe_.Raw()), POLLIN, 0};
+            poll(&events, 1, static_cast<int>(left.count()) + 1);
+            bool drawn = false;
+            while (xcb_generic_event_t* event = xcb_poll_for_event(probe_.Raw())) {
+                drawn = drawn || (event->response_type & 0x7F) == notify_;
+                std::free(event);
+            }
+            if (drawn) {
+                Read(area, from, pictures);
+            }
+        }
+        Read(area, from, pictures);
+        return pictures;
+    }
+
+  private:
+    // Cleared first, so that whatever is drawn after the area is read is
+    // told again.
+    void Read(Box area, Clock::time_point from, std::vector<Picture>& pictures) {
+        xcb_damage_subtract(probe_.Raw(), damage_, XCB_NONE, XCB_NONE);
+        std::vector<bool> dark = DarkPixels(probe_.Pixels(probe_.Root(), area));
+        const std::chrono::duration<double, std::milli> elapsed = Clock::now() - from;
+        pictures.push_back({elapsed.count(), std::move(dark)});
+    }
+
+    XProbe& probe_;
+    std::uint8_t notify_ = 0;
+    xcb_damage_damage_t damage_ = 0;
+};
+
+// When the picture first held nine tenths of the last picture's dark pixels.
+double FirstReadable(const std::vector<Picture>& pictures) {
+    const std::vector<bool>& last = pictures.back().Dark;
+    const auto wanted = std::count(last.begin(), last.end(), true);
+    for (const Picture& picture : pictures) {
+        if (picture.Dark.size() != last.size()) {
+            continue;
+        }
+        std::ptrdiff_t shown = 0;
+        for (std::size_t i = 0; i < last.size(); ++i) {
+            shown += last[i] && picture.Dark[i];
+        }
+        if (10 * shown >= 9 * wanted) {
+            return picture.Milliseconds;
+        }
+    }
+    return pictures.back().Milliseconds;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
@@ -115,9 +219,14 @@ int main(int argc, char** argv) {
     TestDisplay session(WindowManager::Openbox, 1, 1024, 768);
     XProbe probe(session.Name());
     probe.MovePointer(0, 0);
-    const std::uint32_t rootEvents =
-        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(probe.Raw(), probe.Root(), XCB_CW_EVENT_MASK, &rootEvents);
+    // A white root: a window mapped before it is painted shows the root
+    // through, and Xvfb's default weave would count as half dark.
+    const std::uint32_t rootAttributes[] = {
+        0xFFFFFF, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_change_window_attributes(probe.Raw(), probe.Root(),
+                                 XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, rootAttributes);
+    xcb_clear_area(probe.Raw(), 0, probe.Root(), 0, 0, 0, 0);
+    DrawingWatch drawing(probe);
     probe.Sync();
     const RuntimeDirectory runtime;
     const std::vector<std::string> environment = ProgramEnvironment(session.Name(), runtime);
@@ -128,33 +237,37 @@ int main(int argc, char** argv) {
             const auto start = Clock::now();
             ChildProcess child({program}, environment);
             const bool shown = WaitUntilShown(probe, child.Pid());
-            const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
+            const auto mapped = Clock::now();
             const double processor = ProcessorMilliseconds(child.Pid());
             if (!shown) {
                 std::fprintf(stderr, "%s showed no window\n", program.c_str());
                 return 1;
             }
-            // Let it settle: fonts, the first paint, the first ticks.
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            samples[program].push_back(
-                {elapsed.count(), processor, StatusKilobytes(child.Pid(), "VmRSS")});
+            const Box inside = probe.RootArea(probe.FindClientOf(child.Pid()));
+            const std::vector<Picture> pictures =
+                drawing.Follow(inside, start, mapped + std::chrono::milliseconds(1500));
+            const std::chrono::duration<double, std::milli> map = mapped - start;
+            samples[program].push_back({map.count(), FirstReadable(pictures), processor,
+                                        StatusKilobytes(child.Pid(), "VmRSS")});
         }
     }
 
-    std::printf("%-50s %8s %8s %8s %8s %10s\n", "program", "start ms", "min", "max", "cpu ms",
-                "RSS KiB");
+    std::printf("%-46s %7s %7s %7s %8s %7s %7s %8s\n", "program", "map ms", "min", "max",
+                "text ms", "min", "max", "RSS KiB");
     for (const std::string& program : programs) {
-        std::vector<double> times;
-        std::vector<double> processor;
-        std::vector<double> rss;
+        std::vector<double> map, picture, processor, rss;
         for (const Sample& sample : samples[program]) {
-            times.push_back(sample.StartMilliseconds);
+            map.push_back(sample.MapMilliseconds);
+            picture.push_back(sample.PictureMilliseconds);
             processor.push_back(sample.ProcessorMilliseconds);
             rss.push_back(static_cast<double>(sample.RssKilobytes));
         }
-        std::printf("%-50s %8.1f %8.1f %8.1f %8.1f %10.0f\n", program.c_str(), Median(times),
-                    *std::min_element(times.begin(), times.end()),
-                    *std::max_element(times.begin(), times.end()), Median(processor), Median(rss));
+        std::printf("%-46s %7.1f %7.1f %7.1f %8.1f %7.1f %7.1f %8.0f\n", program.c_str(),
+                    Median(map), *std::min_element(map.begin(), map.end()),
+                    *std::max_element(map.begin(), map.end()), Median(picture),
+                    *std::min_element(picture.begin(), picture.end()),
+                    *std::max_element(picture.begin(), picture.end()), Median(rss));
+        std::printf("%-46s processor until the map %.1f ms\n", "", Median(processor));
     }
     return 0;
 }

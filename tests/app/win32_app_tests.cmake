@@ -34,4 +34,4 @@ if(MINGW)
     # The wide-character entry points, wWinMain and wmain.
     target_link_options(quillmere_win32_startup_measure PRIVATE -municode)
 endif()
-target_link_libraries(quillmere_win32_startup_measure PRIVATE psapi)
+target_link_libraries(quillmere_win32_startup_measure PRIVATE psapi gdi32)

@@ -1,5 +1,6 @@
-// Not a test: the smallest Win32 program that shows a window, built like
-// quillmere.exe, for win32_startup_measure to compare against. With "poll"
+// Not a test: the smallest Win32 program that shows a window with text, a
+// button and a line at fixed places, built like quillmere.exe, for
+// win32_startup_measure to compare against. With "poll"
 // on its command line it also asks, every 50 ms, where the pointer is and
 // which window lies under it: the whole of Quillmere's idle work.
 #include <string_view>
@@ -36,6 +37,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCo
     ::HWND window =
         ::CreateWindowExW(0, L"BareWindow", L"Bare window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                           CW_USEDEFAULT, 275, 228, nullptr, nullptr, instance, nullptr);
+    const auto font = reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT));
+    ::HWND button = ::CreateWindowExW(0, L"BUTTON", L"800x600", WS_CHILD | WS_VISIBLE, 8, 8, 65,
+                                      22, window, nullptr, instance, nullptr);
+    ::HWND label = ::CreateWindowExW(0, L"STATIC", L"Caption: Bare window", WS_CHILD | WS_VISIBLE,
+                                     8, 40, 240, 16, window, nullptr, instance, nullptr);
+    ::SendMessageW(button, WM_SETFONT, font, FALSE);
+    ::SendMessageW(label, WM_SETFONT, font, FALSE);
     if (commandLine != nullptr && std::wstring_view(commandLine) == L"poll") {
         ::SetTimer(window, 1, 50, nullptr);
     }

@@ -1,14 +1,18 @@
 // Not a test: measures two programs, started alternately, each ROUNDS
-// times: the time from CreateProcess to its first visible window, and its
-// working set one second later. Prints the medians. (Idle CPU is measured
-// from outside: Wine's GetProcessTimes does not count it.)
+// times: the time from CreateProcess to its first visible window; the time
+// until the screen shows, inside that window, at least 90 per cent of the
+// dark pixels (text, lines, edges) that it shows 1.5 s after the window
+// appeared; and the working set then. Prints the medians. (Idle CPU is
+// measured from outside: Wine's GetProcessTimes does not count it.)
 //
 // Usage: quillmere_win32_startup_measure ROUNDS PROGRAM BASELINE
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "win32_child_program.h"
@@ -22,8 +26,77 @@ using quillmere::testing::ChildProgram;
 
 struct Sample {
     double StartMilliseconds = 0;
+    double PictureMilliseconds = 0;
     double WorkingSetKilobytes = 0;
 };
+
+struct Picture {
+    double Milliseconds;
+    std::vector<bool> Dark;
+};
+
+// Which pixels of the window's inside the screen shows dark, read from the
+// screen as another program would see it.
+std::vector<bool> DarkPixels(::HWND window) {
+    RECT inside{};
+    ::GetClientRect(window, &inside);
+    POINT origin{0, 0};
+    ::ClientToScreen(window, &origin);
+    const int width = inside.right;
+    const int height = inside.bottom;
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<bool> dark;
+    if (bitmap != nullptr) {
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        ::BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+        ::GdiFlush();
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        dark.resize(static_cast<std::size_t>(width) * height);
+        for (std::size_t i = 0; i < dark.size(); ++i) {
+            const std::uint32_t p = pixels[i];
+            const unsigned luma =
+                (299 * ((p >> 16) & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * (p & 0xFF)) / 1000;
+            dark[i] = luma < 96;
+        }
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+    }
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return dark;
+}
+
+// When the picture first held nine tenths of the last picture's dark pixels.
+double FirstReadable(const std::vector<Picture>& pictures) {
+    const std::vector<bool>& last = pictures.back().Dark;
+    const auto wanted = std::count(last.begin(), last.end(), true);
+    for (const Picture& picture : pictures) {
+        if (picture.Dark.size() != last.size()) {
+            continue;
+        }
+        std::ptrdiff_t shown = 0;
+        for (std::size_t i = 0; i < last.size(); ++i) {
+            shown += last[i] && picture.Dark[i];
+        }
+        if (10 * shown >= 9 * wanted) {
+            return picture.Milliseconds;
+        }
+    }
+    return pictures.back().Milliseconds;
+}
 
 struct WindowSearch {
     DWORD ProcessId;
@@ -57,10 +130,21 @@ Sample Measure(const wchar_t* path) {
     while ((window = AnyVisibleWindow(program.Id())) == nullptr) {
         ::Sleep(1);
     }
-    sample.StartMilliseconds =
-        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const auto shown = Clock::now();
+    sample.StartMilliseconds = std::chrono::duration<double, std::milli>(shown - start).count();
 
-    ::Sleep(1000);
+    // Nothing tells another program that a window was painted: the screen
+    // is read every millisecond or so until 1.5 s after the window appeared.
+    std::vector<Picture> pictures;
+    do {
+        std::vector<bool> dark = DarkPixels(window);
+        pictures.push_back(
+            {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+             std::move(dark)});
+        ::Sleep(1);
+    } while (Clock::now() - shown < std::chrono::milliseconds(1500));
+    sample.PictureMilliseconds = FirstReadable(pictures);
+
     HANDLE process =
         ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program.Id());
     PROCESS_MEMORY_COUNTERS memory{};
@@ -80,13 +164,15 @@ double Median(std::vector<double> values) {
 }
 
 void Report(const wchar_t* name, const std::vector<Sample>& samples) {
-    std::vector<double> start, memory;
+    std::vector<double> start, picture, memory;
     for (const Sample& s : samples) {
         start.push_back(s.StartMilliseconds);
+        picture.push_back(s.PictureMilliseconds);
         memory.push_back(s.WorkingSetKilobytes);
     }
-    std::wprintf(L"%ls: start %.0f ms, working set %.0f KiB (medians of %zu)\n", name,
-                 Median(start), Median(memory), samples.size());
+    std::wprintf(L"%ls: window shown %.0f ms, text shown %.0f ms, working set %.0f KiB "
+                 L"(medians of %zu)\n",
+                 name, Median(start), Median(picture), Median(memory), samples.size());
 }
 
 }  // namespace

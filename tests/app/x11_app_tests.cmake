@@ -42,13 +42,18 @@ target_link_libraries(quillmere_lost_server_tests PRIVATE
     quillmere_app quillmere_x11_test_harness GTest::gtest_main)
 gtest_discover_tests(quillmere_lost_server_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS x11)
 
-# Not tests: a bare Qt window and the tool that measures start-up time and
-# memory against it (see the README).
+# Not tests: two bare Qt windows and the tool that measures start-up time and
+# memory against them (see the README).
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 add_executable(quillmere_bare_window ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)
 target_link_libraries(quillmere_bare_window PRIVATE Qt6::Widgets)
+add_executable(quillmere_bare_fixed_window ${CMAKE_CURRENT_LIST_DIR}/bare_fixed_window.cpp)
+target_link_libraries(quillmere_bare_fixed_window PRIVATE Qt6::Widgets)
 add_executable(quillmere_startup_measure ${CMAKE_CURRENT_LIST_DIR}/startup_measure.cpp)
-target_link_libraries(quillmere_startup_measure PRIVATE quillmere_program_harness)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QUILLMERE_XCB_DAMAGE REQUIRED IMPORTED_TARGET xcb-damage)
+target_link_libraries(quillmere_startup_measure PRIVATE quillmere_program_harness
+    PkgConfig::QUILLMERE_XCB_DAMAGE)
 
 # The program read over the accessibility bus of a D-Bus session of the
 # tests' own, as a screen reader reads it.
