@@ -8,6 +8,7 @@
 // Usage: quillmere_startup_measure RUNS PROGRAM...
 #include <poll.h>
 #include <xcb/damage.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -17,13 +18,14 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
 #include "desktop/x11_connection.h"
 #include "program_environment.h"
+#include "support/readable_picture.h"
 #include "x11_test_display.h"
 #include "x_probe.h"
 
@@ -102,24 +104,6 @@ bool WaitUntilShown(XProbe& probe, pid_t pid) {
     }
 }
 
-// Which pixels of the area are dark: text, lines and shadows, not the grey
-// face or the white of an unpainted window over the root.
-std::vector<bool> DarkPixels(const std::vector<std::uint32_t>& pixels) {
-    std::vector<bool> dark(pixels.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const std::uint32_t p = pixels[i];
-        const unsigned luma = (299 * ((p >> 16) & 0xFF) + 587 * ((p >> 8) & 0xFF) +
-                               114 * (p & 0xFF)) / 1000;
-        dark[i] = luma < 96;
-    }
-    return dark;
-}
-
-struct Picture {
-    double Milliseconds;
-    std::vector<bool> Dark;
-};
-
 // The root watched for drawing: each time something is drawn on the screen
 // the area is read again, so that no picture is missed and the X server is
 // not kept busy reading an unchanged screen.
@@ -180,31 +164,6 @@ class DrawingWatch {
     std::uint8_t notify_ = 0;
     xcb_damage_damage_t damage_ = 0;
 };
-
-// When the picture first held nine tenths of the last picture's dark pixels.
-double FirstReadable(const std::vector<Picture>& pictures) {
-    const std::vector<bool>& last = pictures.back().Dark;
-    const auto wanted = std::count(last.begin(), last.end(), true);
-    for (const Picture& picture : pictures) {
-        if (picture.Dark.size() != last.size()) {
-            continue;
-        }
-        std::ptrdiff_t shown = 0;
-        for (std::size_t i = 0; i < last.size(); ++i) {
-            shown += last[i] && picture.Dark[i];
-        }
-        if (10 * shown >= 9 * wanted) {
-            return picture.Milliseconds;
-        }
-    }
-    return pictures.back().Milliseconds;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/readable_picture.h"
 #include "win32_child_program.h"
 
 #include <psapi.h>
@@ -23,6 +24,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using quillmere::testing::ChildProgram;
+using quillmere::testing::FirstReadable;
+using quillmere::testing::Median;
+using quillmere::testing::Picture;
 
 struct Sample {
     double StartMilliseconds = 0;
@@ -30,14 +34,9 @@ struct Sample {
     double WorkingSetKilobytes = 0;
 };
 
-struct Picture {
-    double Milliseconds;
-    std::vector<bool> Dark;
-};
-
 // Which pixels of the window's inside the screen shows dark, read from the
 // screen as another program would see it.
-std::vector<bool> DarkPixels(::HWND window) {
+std::vector<bool> ScreenDarkPixels(::HWND window) {
     RECT inside{};
     ::GetClientRect(window, &inside);
     POINT origin{0, 0};
@@ -64,38 +63,14 @@ std::vector<bool> DarkPixels(::HWND window) {
         ::BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
         ::GdiFlush();
         const auto* pixels = static_cast<const std::uint32_t*>(bits);
-        dark.resize(static_cast<std::size_t>(width) * height);
-        for (std::size_t i = 0; i < dark.size(); ++i) {
-            const std::uint32_t p = pixels[i];
-            const unsigned luma =
-                (299 * ((p >> 16) & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * (p & 0xFF)) / 1000;
-            dark[i] = luma < 96;
-        }
+        dark = quillmere::testing::DarkPixels(
+            std::vector<std::uint32_t>(pixels, pixels + static_cast<std::size_t>(width) * height));
         ::SelectObject(memory, old);
         ::DeleteObject(bitmap);
     }
     ::DeleteDC(memory);
     ::ReleaseDC(nullptr, screen);
     return dark;
-}
-
-// When the picture first held nine tenths of the last picture's dark pixels.
-double FirstReadable(const std::vector<Picture>& pictures) {
-    const std::vector<bool>& last = pictures.back().Dark;
-    const auto wanted = std::count(last.begin(), last.end(), true);
-    for (const Picture& picture : pictures) {
-        if (picture.Dark.size() != last.size()) {
-            continue;
-        }
-        std::ptrdiff_t shown = 0;
-        for (std::size_t i = 0; i < last.size(); ++i) {
-            shown += last[i] && picture.Dark[i];
-        }
-        if (10 * shown >= 9 * wanted) {
-            return picture.Milliseconds;
-        }
-    }
-    return pictures.back().Milliseconds;
 }
 
 struct WindowSearch {
@@ -137,7 +112,7 @@ Sample Measure(const wchar_t* path) {
     // is read every millisecond or so until 1.5 s after the window appeared.
     std::vector<Picture> pictures;
     do {
-        std::vector<bool> dark = DarkPixels(window);
+        std::vector<bool> dark = ScreenDarkPixels(window);
         pictures.push_back(
             {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
              std::move(dark)});
@@ -155,12 +130,6 @@ Sample Measure(const wchar_t* path) {
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     program.WaitForExit(std::chrono::seconds(10));
     return sample;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void Report(const wchar_t* name, const std::vector<Sample>& samples) {

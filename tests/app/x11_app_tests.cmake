@@ -54,6 +54,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(QUILLMERE_XCB_DAMAGE REQUIRED IMPORTED_TARGET xcb-damage)
 target_link_libraries(quillmere_startup_measure PRIVATE quillmere_program_harness
     PkgConfig::QUILLMERE_XCB_DAMAGE)
+target_include_directories(quillmere_startup_measure PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 
 # The program read over the accessibility bus of a D-Bus session of the
 # tests' own, as a screen reader reads it.
