@@ -246,6 +246,9 @@ void TForm1::showEvent(QShowEvent* event) {
     SetNativeWindowName(Panel1, {});
     SetNativeWindowName(PWin, {});
     SetNativeWindowName(P3, P3->Caption());
+    // The first look is taken now rather than a timer's interval after the
+    // first paint, so that the window never shows empty lines.
+    Timer1Timer();
 }
 
 void TForm1::StackLabels() {

@@ -138,6 +138,14 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             OnTimer(wParam);
             return 0;
+        case WM_SHOWWINDOW:
+            // The first look is taken before the first paint rather than a
+            // timer's interval after it, so that the window never shows
+            // empty lines.
+            if (wParam != FALSE) {
+                Timer1Timer();
+            }
+            return ::DefWindowProcW(window_, message, wParam, lParam);
         case WM_GETDPISCALEDSIZE: {
             // Windows then suggests a rectangle of this size with
             // WM_DPICHANGED, so the two agree.

@@ -177,7 +177,9 @@ int main(int argc, char** argv) {
 
     TestDisplay session(WindowManager::Openbox, 1, 1024, 768);
     XProbe probe(session.Name());
-    probe.MovePointer(0, 0);
+    // On the bare root, clear of where the windows open, and away from the
+    // origin, where the program's first look finds nothing new to describe.
+    probe.MovePointer(1000, 740);
     // A white root: a window mapped before it is painted shows the root
     // through, and Xvfb's default weave would count as half dark.
     const std::uint32_t rootAttributes[] = {

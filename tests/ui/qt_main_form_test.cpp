@@ -191,6 +191,19 @@ TEST_F(MainFormTest, TimerTicksFollowThePointerAlongTheRoadOfOneEvent) {
     EXPECT_EQ(form.PWin->geometry(), QRect(191, 94, 14, 4));
 }
 
+TEST_F(MainFormTest, TheWindowFirstShowsWithTheDescriptionOfWhatLiesUnderThePointer) {
+    desktop.AddWindow(0x3F0, {500, 400, 575, 423}, "OK", "Button");
+    desktop.Pointer = {510, 410};
+    ASSERT_EQ(form.LWin->Caption(), "");
+
+    // No event is handled between showing and the check: no timer has fired.
+    form.show();
+    EXPECT_EQ(form.LWin->Caption(), "Caption: OK");
+    EXPECT_EQ(form.LName->Caption(), "Class: Button, Handle :03F0");
+    EXPECT_EQ(form.LSize->Caption(), "Size: 75x23");
+    EXPECT_EQ(form.PWin->geometry(), QRect(191, 94, 14, 4));
+}
+
 TEST_F(MainFormTest, KeepsPollingWhileMinimised) {
     form.showMinimized();
     desktop.AddWindow(0x2A, {100, 100, 500, 400}, "Notes", "NoteWindow");

@@ -277,6 +277,20 @@ TEST_F(MainFormTest, TimerTicksFollowThePointerAlongTheRoadOfOneEvent) {
     }
 }
 
+TEST(MainFormFirstShow, TheWindowFirstShowsWithTheDescriptionOfWhatLiesUnderThePointer) {
+    FakeDesktop desktop;
+    desktop.AddWindow(0x3F0, {500, 400, 575, 423}, "OK", "Button");
+    desktop.Pointer = {510, 410};
+    TForm1 form{desktop};
+    ASSERT_EQ(ReadWindowText(form.LWin), "");
+
+    // No message is pumped between showing and the check: no timer has fired.
+    ::ShowWindow(form.Form1(), SW_SHOWNOACTIVATE);
+    EXPECT_EQ(ReadWindowText(form.LWin), "Caption: OK");
+    EXPECT_EQ(ReadWindowText(form.LName), "Class: Button, Handle :03F0");
+    EXPECT_EQ(ReadWindowText(form.LSize), "Size: 75x23");
+}
+
 TEST_F(MainFormTest, MiniatureIsExactInDevicePixelsAtEveryScale) {
     // ImRef at each DPI, worked by hand from 95, 18, 154 x 114: every edge
     // times dpi / 96, halves up.
