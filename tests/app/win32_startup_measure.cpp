@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/readable_picture.h"
+#include "support/win32_dc_pixels.h"
 #include "win32_child_program.h"
 
 #include <psapi.h>
@@ -41,36 +42,11 @@ std::vector<bool> ScreenDarkPixels(::HWND window) {
     ::GetClientRect(window, &inside);
     POINT origin{0, 0};
     ::ClientToScreen(window, &origin);
-    const int width = inside.right;
-    const int height = inside.bottom;
-    if (width <= 0 || height <= 0) {
-        return {};
-    }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
     HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    std::vector<bool> dark;
-    if (bitmap != nullptr) {
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        ::BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-        ::GdiFlush();
-        const auto* pixels = static_cast<const std::uint32_t*>(bits);
-        dark = quillmere::testing::DarkPixels(
-            std::vector<std::uint32_t>(pixels, pixels + static_cast<std::size_t>(width) * height));
-        ::SelectObject(memory, old);
-        ::DeleteObject(bitmap);
-    }
-    ::DeleteDC(memory);
+    const std::vector<std::uint32_t> pixels =
+        quillmere::testing::Win32DcPixels(screen, origin.x, origin.y, inside.right, inside.bottom);
     ::ReleaseDC(nullptr, screen);
-    return dark;
+    return quillmere::testing::DarkPixels(pixels);
 }
 
 struct WindowSearch {

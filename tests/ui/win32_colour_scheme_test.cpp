@@ -9,6 +9,7 @@
 
 #include "support/fake_desktop.h"
 #include "support/win32_colour_schemes.h"
+#include "support/win32_dc_pixels.h"
 #include "support/win32_ui_driver.h"
 #include "ui/win32_main_form.h"
 
@@ -18,6 +19,7 @@ namespace {
 using quillmere::testing::FakeDesktop;
 using quillmere::testing::kSchemeColours;
 using quillmere::testing::PumpUntil;
+using quillmere::testing::Win32DcPixels;
 
 // The form's client area as it shows, its child windows included.
 struct Shown {
@@ -38,27 +40,9 @@ Shown ShownClientArea(::HWND form) {
     RECT client;
     ::GetClientRect(form, &client);
     Shown shown{client.right, client.bottom, {}};
-    shown.Pixels.resize(static_cast<std::size_t>(shown.Width * shown.Height));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = shown.Width;
-    info.bmiHeader.biHeight = -shown.Height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     // Without DCX_CLIPCHILDREN: what the children show is read too.
     HDC source = ::GetDCEx(form, nullptr, DCX_CACHE);
-    HDC memory = ::CreateCompatibleDC(source);
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, shown.Width, shown.Height, source, 0, 0, SRCCOPY);
-    ::GdiFlush();
-    const auto* first = static_cast<const std::uint32_t*>(bits);
-    shown.Pixels.assign(first, first + shown.Pixels.size());
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
+    shown.Pixels = Win32DcPixels(source, 0, 0, shown.Width, shown.Height);
     ::ReleaseDC(form, source);
     return shown;
 }
