@@ -154,10 +154,13 @@ void GnomeShellSession::Start(const Options& options) {
     StartShell();
 }
 
-void GnomeShellSession::StartShell() {
+void GnomeShellSession::StartShell(bool replace) {
     std::string shell = "exec gnome-shell --headless --wayland --virtual-monitor " +
                         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) +
                         " --wayland-display " + busName_;
+    if (replace) {
+        shell += " --replace";
+    }
     if (withXWayland_) {
         shell = "mount -t tmpfs quillmere /tmp/.X11-unix && " + shell;
     } else {
@@ -183,13 +186,15 @@ void GnomeShellSession::LogInAgain() {
     pointerX_ = pointerY_ = -1;
     shell_.reset();
     // The bus frees the shell's name a moment after the process ends, and a
-    // shell started before then refuses to run.
-    WaitUntil([&] { return !Bus().interface()->isServiceRegistered(kShellName).value(); },
-              kShellStart, 50ms);
+    // shell started before then refuses to run; on a loaded machine the
+    // bus has been seen to hold it for longer than any wait, so the next
+    // shell replaces the owner if it is still there.
+    WaitUntil([&] { return !Bus().interface()->isServiceRegistered(kShellName).value(); }, 5s,
+              50ms);
     if (withXWayland_) {
         environment_.resize(environment_.size() - 2);
     }
-    StartShell();
+    StartShell(true);
 }
 
 GnomeShellSession::~GnomeShellSession() {
@@ -254,9 +259,13 @@ void GnomeShellSession::WaitForShell() {
                 return true;
             }
             // The remote desktop interface comes last among those the
-            // tests need, once the shell has set up its stage.
-            return Bus().interface()->isServiceRegistered(kShellName).value() &&
-                   Bus().interface()->isServiceRegistered(kRemoteDesktopName).value() &&
+            // tests need, once the shell has set up its stage; both names
+            // owned by this shell, not by one logged out of.
+            const auto ownedByShell = [&](const QString& name) {
+                const QDBusReply<uint> owner = Bus().interface()->servicePid(name);
+                return owner.isValid() && static_cast<pid_t>(owner.value()) == shell_->Pid();
+            };
+            return ownedByShell(kShellName) && ownedByShell(kRemoteDesktopName) &&
                    access((directory_ + "/" + busName_).c_str(), F_OK) == 0;
         },
         kShellStart, 50ms);

@@ -64,7 +64,9 @@ class GnomeShellSession {
   private:
     void Start(const Options& options);
     void Stop();
-    void StartShell();
+    // A shell that replaces takes the name from an owner the bus has not
+    // yet let go of.
+    void StartShell(bool replace = false);
     QString RemoteDesktopSession();
     void WaitForShell();
     void FindXWayland();
