@@ -10,6 +10,6 @@ if(MINGW)
     target_link_options(quillmere PRIVATE -municode)
 endif()
 target_link_libraries(quillmere PRIVATE
-    quillmere_ui quillmere_desktop quillmere_resources quillmere_program_resources shell32)
+    quillmere_ui quillmere_desktop quillmere_resources quillmere_program_resources)
 
 install(TARGETS quillmere RUNTIME DESTINATION .)

@@ -1,9 +1,8 @@
 // Starts Quillmere on Windows: the command line, the desktop, then the one
 // window, then the message loop until that window is closed.
 #include "desktop/win32_api.h"
-// After windows.h, which it needs.
-#include <shellapi.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,16 +15,15 @@
 
 namespace {
 
-// The arguments after the program's name, as UTF-8.
+// The arguments after the program's name, as UTF-8, as the C runtime split
+// them before wWinMain. CommandLineToArgvW would load SHELL32, and with it
+// much of the shell, before the window can show.
 std::vector<std::string> Arguments() {
-    int count = 0;
-    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     std::vector<std::string> arguments;
-    for (int i = 1; wide != nullptr && i < count; ++i) {
-        const std::wstring argument = wide[i];
+    for (int i = 1; __wargv != nullptr && i < __argc; ++i) {
+        const std::wstring argument = __wargv[i];
         arguments.push_back(quillmere::Win32Utf16ToUtf8(argument, argument.size()));
     }
-    ::LocalFree(wide);
     return arguments;
 }
 

@@ -217,7 +217,6 @@ void TForm1::OnCreate() {
     const LayoutBounds& miniature = layout_.PWin;
     PlaceMiniature(miniature.Left, miniature.Top, miniature.Width, miniature.Height);
     ::SetTimer(window_, Timer1, layout::kTimerInterval, nullptr);
-    tooltip_.Attach(window_);
     FormCreate();
 }
 
@@ -360,6 +359,11 @@ void TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
 
 void TForm1::OnTimer(UINT_PTR id) {
     if (id == Timer1) {
+        // Made after the first picture rather than before it.
+        if (!tooltipAttached_) {
+            tooltipAttached_ = true;
+            tooltip_.Attach(window_);
+        }
         Timer1Timer();
     }
 }

@@ -113,6 +113,7 @@ class TForm1 final : public MainView {
     ShownDescription shown_;
     HoldKey holding_ = HoldKey::Up;
     Win32Tooltip tooltip_;
+    bool tooltipAttached_ = false;
 };
 
 }  // namespace quillmere::ui

@@ -15,12 +15,27 @@ TTTOOLINFOW ToolOf(::HWND owner, std::wstring& text) {
     return tool;
 }
 
+// COMCTL32 is loaded only here, not with the program: loading it costs
+// the window tens of milliseconds before it can first show.
+bool LoadTooltipClass() {
+    HMODULE library = ::LoadLibraryW(L"comctl32.dll");
+    if (library == nullptr) {
+        return false;
+    }
+    using Initialise = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const auto initialise =
+        reinterpret_cast<Initialise>(::GetProcAddress(library, "InitCommonControlsEx"));
+    const INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+    return initialise != nullptr && initialise(&controls) != FALSE;
+}
+
 }  // namespace
 
 void Win32Tooltip::Attach(::HWND owner) {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
-    ::InitCommonControlsEx(&controls);
     owner_ = owner;
+    if (tooltip_ != nullptr || !LoadTooltipClass()) {
+        return;
+    }
     // Owned by the form, so it goes with it and stays above it.
     tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,

@@ -15,4 +15,4 @@ add_library(quillmere_ui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/win32_wide_text.cpp
 )
 target_include_directories(quillmere_ui PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(quillmere_ui PUBLIC quillmere_core quillmere_form_model quillmere_desktop user32 gdi32 comctl32)
+target_link_libraries(quillmere_ui PUBLIC quillmere_core quillmere_form_model quillmere_desktop user32 gdi32)

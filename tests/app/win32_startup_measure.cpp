@@ -1,11 +1,11 @@
-// Not a test: measures two programs, started alternately, each ROUNDS
-// times: the time from CreateProcess to its first visible window; the time
+// Not a test: measures programs, started in turn, each ROUNDS times: the
+// time from CreateProcess to its first visible window; the time
 // until the screen shows, inside that window, at least 90 per cent of the
 // dark pixels (text, lines, edges) that it shows 1.5 s after the window
 // appeared; and the working set then. Prints the medians. (Idle CPU is
 // measured from outside: Wine's GetProcessTimes does not count it.)
 //
-// Usage: quillmere_win32_startup_measure ROUNDS PROGRAM BASELINE
+// Usage: quillmere_win32_startup_measure ROUNDS PROGRAM...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -123,17 +123,19 @@ void Report(const wchar_t* name, const std::vector<Sample>& samples) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 4) {
-        std::fwprintf(stderr, L"usage: %ls ROUNDS PROGRAM BASELINE\n", argv[0]);
+    if (argc < 3) {
+        std::fwprintf(stderr, L"usage: %ls ROUNDS PROGRAM...\n", argv[0]);
         return 2;
     }
     const int rounds = std::max(1, _wtoi(argv[1]));
-    std::vector<Sample> program, baseline;
+    std::vector<std::vector<Sample>> samples(static_cast<std::size_t>(argc - 2));
     for (int round = 0; round < rounds; ++round) {
-        program.push_back(Measure(argv[2]));
-        baseline.push_back(Measure(argv[3]));
+        for (int program = 2; program < argc; ++program) {
+            samples[static_cast<std::size_t>(program - 2)].push_back(Measure(argv[program]));
+        }
     }
-    Report(argv[2], program);
-    Report(argv[3], baseline);
+    for (int program = 2; program < argc; ++program) {
+        Report(argv[program], samples[static_cast<std::size_t>(program - 2)]);
+    }
     return 0;
 }

@@ -48,6 +48,8 @@ class Win32EverydayUseTest : public ::testing::Test {
             form.Form1(), {picture.Left + picture.Width / 2, picture.Top + 10}));
         testing::Click(testing::MouseButton::Left);
         focused = PumpUntil([&] { return ::GetForegroundWindow() == form.Form1(); });
+        // The tooltip comes with the first tick, after the first picture.
+        tooltipMade = PumpUntil([&] { return form.Tooltip() != nullptr; });
         testing::EmptyTheClipboard();
     }
 
@@ -68,6 +70,7 @@ class Win32EverydayUseTest : public ::testing::Test {
     FakeDesktop desktop;
     TForm1 form{desktop};
     bool focused = false;
+    bool tooltipMade = false;
 };
 
 TEST_F(Win32EverydayUseTest, CtrlCCopiesTheDescriptionAsUnicodeText) {
@@ -202,7 +205,7 @@ void CALLBACK NoteRenamed(HWINEVENTHOOK, DWORD, ::HWND window, LONG object, LONG
 
 TEST_F(Win32EverydayUseTest, TheWholeCaptionIsTheTooltipAndNamesItsChange) {
     ASSERT_TRUE(focused);
-    ASSERT_NE(form.Tooltip(), nullptr);
+    ASSERT_TRUE(tooltipMade);
     EXPECT_EQ(TooltipText(form.Tooltip(), form.Form1()), "Screen area 1024x768 To 800x600");
 
     renamed.clear();
