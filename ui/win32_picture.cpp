@@ -1,20 +1,8 @@
 #include "ui/win32_picture.h"
 
+#include "ui/win32_bitmap_info.h"
+
 namespace quillmere::ui {
-namespace {
-
-BITMAPINFO TopDown32(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
-}  // namespace
 
 Win32Picture::Win32Picture(int resourceId) {
     HBITMAP bitmap =
@@ -27,7 +15,7 @@ Win32Picture::Win32Picture(int resourceId) {
     ::GetObjectW(bitmap, sizeof(header), &header);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(header.bmWidth) *
                                       static_cast<std::size_t>(header.bmHeight));
-    BITMAPINFO info = TopDown32(header.bmWidth, header.bmHeight);
+    BITMAPINFO info = Win32TopDownBitmapInfo(header.bmWidth, header.bmHeight);
     HDC screen = ::GetDC(nullptr);
     const int rows = ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(header.bmHeight),
                                  pixels.data(), &info, DIB_RGB_COLORS);
@@ -57,7 +45,7 @@ void Win32Picture::Paint(HDC dc) const {
     if (placed_.empty()) {
         return;
     }
-    BITMAPINFO info = TopDown32(bounds_.Width, bounds_.Height);
+    BITMAPINFO info = Win32TopDownBitmapInfo(bounds_.Width, bounds_.Height);
     ::SetDIBitsToDevice(dc, bounds_.Left, bounds_.Top, static_cast<DWORD>(bounds_.Width),
                         static_cast<DWORD>(bounds_.Height), 0, 0, 0,
                         static_cast<UINT>(bounds_.Height), placed_.data(), &info, DIB_RGB_COLORS);

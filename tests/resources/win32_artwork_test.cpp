@@ -12,6 +12,7 @@
 
 #include "desktop/win32_api.h"
 #include "resources/win32_resource_ids.h"
+#include "ui/win32_bitmap_info.h"
 #include "support/win32_wine_path.h"
 
 namespace {
@@ -60,13 +61,7 @@ COLORREF ToColour(const std::string& hex) {
 // The bitmap's pixels as 0x00RRGGBB, top row first.
 std::vector<std::uint32_t> Pixels(HBITMAP bitmap, int width, int height) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = quillmere::ui::Win32TopDownBitmapInfo(width, height);
     HDC screen = ::GetDC(nullptr);
     ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
     ::ReleaseDC(nullptr, screen);
@@ -137,13 +132,7 @@ TEST(Win32Artwork, TheIconIsTheMonitorIconWithItsMask) {
 
 // What an icon drawn with DrawIconEx leaves on a background of one colour.
 std::vector<std::uint32_t> DrawnOver(HICON icon, int size, COLORREF background) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = quillmere::ui::Win32TopDownBitmapInfo(size, size);
     void* bits = nullptr;
     HDC dc = ::CreateCompatibleDC(nullptr);
     HBITMAP target = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "desktop/win32_api.h"
+#include "ui/win32_bitmap_info.h"
 
 namespace quillmere::testing {
 
@@ -17,13 +18,7 @@ inline std::vector<std::uint32_t> Win32DcPixels(HDC source, int left, int top, i
     if (width <= 0 || height <= 0) {
         return {};
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = quillmere::ui::Win32TopDownBitmapInfo(width, height);
     HDC memory = ::CreateCompatibleDC(source);
     void* bits = nullptr;
     HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
