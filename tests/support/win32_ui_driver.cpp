@@ -90,15 +90,26 @@ bool InputComesHere() {
            ::GetWindowThreadProcessId(target, nullptr) == ::GetCurrentThreadId();
 }
 
+// Whether a window of this thread is in front, where the keyboard goes.
+bool KeysComeHere() {
+    const ::HWND front = ::GetForegroundWindow();
+    return front != nullptr &&
+           ::GetWindowThreadProcessId(front, nullptr) == ::GetCurrentThreadId();
+}
+
 // Sends the input; when it comes to this thread, returns once the thread
-// has handled every button message it makes. Input for another program is
-// only sent: the caller waits for its effect there.
+// has handled it: every button message it makes, or every key message,
+// which Wine has queued by the time SendInput returns. Input for another
+// program is only sent: the caller waits for its effect there.
 void Send(std::vector<INPUT> inputs) {
     WatchTakenInput();
-    const bool here = InputComesHere();
+    const bool keyboard = inputs.front().type == INPUT_KEYBOARD;
+    const bool here = keyboard ? KeysComeHere() : InputComesHere();
     const int expected = taken.Buttons + static_cast<int>(inputs.size());
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    if (here) {
+    if (here && keyboard) {
+        PumpUntil([] { return HIWORD(::GetQueueStatus(QS_KEY)) == 0; });
+    } else if (here) {
         PumpUntil([&] { return taken.Buttons >= expected; });
     }
 }
