@@ -34,6 +34,7 @@
 #include "desktop/kwin_side.h"
 #include "kwin_fake_pointer.h"
 #include "kwin_session.h"
+#include "process_time.h"
 #include "program_environment.h"
 #include "window_report_receiver.h"
 #include "x11_accessibility_bus.h"
@@ -46,20 +47,6 @@ namespace {
 using namespace quillmere;
 using namespace quillmere::testing;
 using Clock = std::chrono::steady_clock;
-
-double ProcessorMilliseconds(pid_t pid) {
-    double total = 0;
-    std::error_code error;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        double nanoseconds = 0;
-        if (schedstat >> nanoseconds) {
-            total += nanoseconds / 1e6;
-        }
-    }
-    return total;
-}
 
 double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());

@@ -24,6 +24,7 @@
 
 #include "child_process.h"
 #include "desktop/x11_connection.h"
+#include "process_time.h"
 #include "program_environment.h"
 #include "support/readable_picture.h"
 #include "x11_test_display.h"
@@ -48,23 +49,6 @@ long StatusKilobytes(pid_t pid, const std::string& field) {
         status.ignore(4096, '\n');
     }
     return -1;
-}
-
-// Time the process has spent on a processor so far, all its threads
-// together: less disturbed than the time on the clock when the machine is
-// shared, though the X server's and the window manager's part is missing.
-double ProcessorMilliseconds(pid_t pid) {
-    double total = 0;
-    std::error_code error;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        double nanoseconds = 0;
-        if (schedstat >> nanoseconds) {
-            total += nanoseconds / 1e6;
-        }
-    }
-    return total;
 }
 
 struct Sample {

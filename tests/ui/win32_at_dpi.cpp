@@ -8,18 +8,14 @@
 #include <string>
 
 #include "desktop/win32_api.h"
-#include "support/win32_wine_path.h"
+#include "support/win32_run_to_end.h"
 
 namespace {
 
-using quillmere::testing::WindowsPath;
+using quillmere::testing::RunToEnd;
 
 constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
 constexpr wchar_t kLogPixels[] = L"LogPixels";
-
-std::wstring Quoted(const std::wstring& argument) {
-    return L"\"" + argument + L"\"";
-}
 
 }  // namespace
 
@@ -43,23 +39,7 @@ int wmain(int argc, wchar_t** argv) {
     ::RegSetValueExW(key, kLogPixels, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
                      sizeof(dpi));
 
-    std::wstring commandLine = Quoted(WindowsPath(argv[2]));
-    for (int i = 3; i < argc; ++i) {
-        commandLine += L" " + Quoted(argv[i]);
-    }
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    DWORD exitCode = 2;
-    if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                         &startup, &process)) {
-        ::WaitForSingleObject(process.hProcess, INFINITE);
-        ::GetExitCodeProcess(process.hProcess, &exitCode);
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
-    } else {
-        std::fwprintf(stderr, L"cannot start %ls\n", commandLine.c_str());
-    }
+    const DWORD exitCode = RunToEnd(argc - 2, argv + 2);
 
     if (hadValue) {
         ::RegSetValueExW(key, kLogPixels, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous),

@@ -11,12 +11,12 @@
 
 #include "desktop/win32_api.h"
 #include "support/win32_colour_schemes.h"
-#include "support/win32_wine_path.h"
+#include "support/win32_run_to_end.h"
 
 namespace {
 
 using quillmere::testing::kSchemeColours;
-using quillmere::testing::WindowsPath;
+using quillmere::testing::RunToEnd;
 
 constexpr wchar_t kColoursKey[] = L"Control Panel\\Colors";
 
@@ -71,23 +71,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     ::SetSysColors(static_cast<int>(indices.size()), indices.data(), windows10.data());
 
-    std::wstring commandLine = L"\"" + WindowsPath(argv[1]) + L"\"";
-    for (int i = 2; i < argc; ++i) {
-        commandLine += L" \"" + std::wstring(argv[i]) + L"\"";
-    }
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    DWORD exitCode = 2;
-    if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                         &startup, &process)) {
-        ::WaitForSingleObject(process.hProcess, INFINITE);
-        ::GetExitCodeProcess(process.hProcess, &exitCode);
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
-    } else {
-        std::fwprintf(stderr, L"cannot start %ls\n", commandLine.c_str());
-    }
+    const DWORD exitCode = RunToEnd(argc - 1, argv + 1);
 
     ::SetSysColors(static_cast<int>(indices.size()), indices.data(), before.data());
     for (std::size_t i = 0; i < kSchemeColours.size(); ++i) {
