@@ -14,7 +14,8 @@ target_link_libraries(quillmere_kwin_harness PUBLIC
 add_executable(quillmere_wayland_test_window ${CMAKE_CURRENT_LIST_DIR}/wayland_test_window.cpp)
 target_link_libraries(quillmere_wayland_test_window PRIVATE Qt6::Widgets)
 
-add_executable(quillmere_kwin_script_tests ${CMAKE_CURRENT_LIST_DIR}/kwin_script_test.cpp)
+add_executable(quillmere_kwin_script_tests ${CMAKE_CURRENT_LIST_DIR}/kwin_script_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/qt_event_loop_test_main.cpp)
 target_compile_definitions(quillmere_kwin_script_tests PRIVATE
     QUILLMERE_KWIN_SCRIPT="${CMAKE_BINARY_DIR}/share/quillmere/kwin_window_reports.js"
     QUILLMERE_WAYLAND_TEST_WINDOW="$<TARGET_FILE:quillmere_wayland_test_window>")
@@ -41,6 +42,7 @@ target_link_libraries(quillmere_kwin_measure PRIVATE quillmere_kwin_harness quil
 # The program itself, read over the accessibility bus.
 add_executable(quillmere_kwin_program_tests
     ${CMAKE_CURRENT_LIST_DIR}/kwin_program_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/qt_event_loop_test_main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_bus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_reader.cpp
 )

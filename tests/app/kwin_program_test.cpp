@@ -7,7 +7,6 @@
 
 #include <signal.h>
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -376,9 +375,3 @@ TEST_F(KWinProgram, ReplacesTheScriptLeftByAKilledRun) {
 
 }  // namespace
 }  // namespace quillmere::testing
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <filesystem>
@@ -432,9 +431,3 @@ TEST_F(KWinScript, StartFailsWithOneLineWhereItCannotLoad) {
 
 }  // namespace
 }  // namespace quillmere::testing
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
