@@ -323,11 +323,15 @@ TEST_F(GnomeShellProgramRun, IsKeptAboveAndDescribesItself) {
                 Contains(kCentredWindow, ownFrame_.Right - 1, ownFrame_.Bottom - 1));
     session_->MovePointerTo((ownFrame_.Left + ownFrame_.Right) / 2,
                             (ownFrame_.Top + ownFrame_.Bottom) / 2);
+    // The lines are read one at a time: all three must be of the new
+    // description, not some still of the one before.
     std::vector<QString> lines;
     ASSERT_TRUE(WaitWithEvents([&] {
         lines = LineNames();
         return lines.size() == 3 &&
-               lines[1].startsWith(QStringLiteral("Class: quillmere, Handle :"));
+               lines[1].startsWith(QStringLiteral("Class: quillmere, Handle :")) &&
+               lines[0].startsWith(QStringLiteral("Caption: Screen area ")) &&
+               lines[2] != QStringLiteral("Size: 1280x1024");
     })) << Shown();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Caption: Screen area "))) << Shown();
     EXPECT_EQ(lines[2].toStdString(), "Size: " + std::to_string(ownFrame_.Right - ownFrame_.Left) +
