@@ -4,7 +4,6 @@ find_package(Qt6 REQUIRED COMPONENTS Core DBus Gui Widgets)
 # Everything of the program but main, so that the tests can reach it.
 add_library(quillmere_app STATIC
     ${CMAKE_CURRENT_LIST_DIR}/qt_command_line.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/qt_compositor_binding.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_compositors.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_desktop_choice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_lost_server.cpp

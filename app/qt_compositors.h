@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "desktop/compositor_binding.h"
 #include "desktop/compositor_side.h"
 
 class QDBusConnection;
@@ -16,10 +17,16 @@ struct CompositorEntry {
     const char* Name;
     // Its well-known name on the session bus, whose owner reports.
     const char* BusName;
+    // Its name in XDG_CURRENT_DESKTOP, by which a session says it runs.
+    const char* Desktop;
     std::unique_ptr<CompositorSide> (*Make)(QDBusConnection& bus);
+    // Whose word is taken for the compositor's: always the display's
+    // server but for a test's stand-in.
+    CompositorBinding::Owner Owner = CompositorBinding::Owner::MustServeTheDisplay;
 };
 
-// Every compositor, in the order they are tried.
+// Every compositor, in the order they are tried when the session does not
+// name its desktop.
 const std::vector<CompositorEntry>& Compositors();
 
 }  // namespace quillmere::app

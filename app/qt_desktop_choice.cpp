@@ -1,5 +1,7 @@
 #include "app/qt_desktop_choice.h"
 
+#include <algorithm>
+
 namespace quillmere::app {
 namespace {
 
@@ -22,9 +24,10 @@ DesktopChoice ChooseDesktop(const DesktopChoiceInput& input) {
             // X server is XWayland.
             return X11Choice(input.WaylandSession && !input.Display, "forced with --desktop=x11");
         }
-        for (const auto& [compositor, busName] : input.Compositors) {
-            if (name == compositor) {
-                return {DesktopKind::Compositor, compositor, "forced with --desktop=" + name, {}};
+        for (const auto& compositor : input.Compositors) {
+            if (name == compositor.Name) {
+                return {DesktopKind::Compositor, compositor.Name, "forced with --desktop=" + name,
+                        {}};
             }
         }
         return {DesktopKind::X11,
@@ -38,11 +41,24 @@ DesktopChoice ChooseDesktop(const DesktopChoiceInput& input) {
     if (!input.WaylandSession) {
         return {DesktopKind::X11, {}, "X11 session", {}};
     }
-    for (const auto& [compositor, busName] : input.Compositors) {
-        if (input.Answering.contains(busName)) {
+    // The session's own word first: on GNOME, a process holding KWin's
+    // name must not come before GNOME Shell.
+    for (const std::string& desktop : input.CurrentDesktops) {
+        for (const auto& compositor : input.Compositors) {
+            if (desktop == compositor.Desktop && input.Answering.contains(compositor.BusName)) {
+                return {DesktopKind::Compositor,
+                        compositor.Name,
+                        "Wayland session of " + desktop + ", " + compositor.BusName +
+                            " answers on the session bus",
+                        {}};
+            }
+        }
+    }
+    for (const auto& compositor : input.Compositors) {
+        if (input.Answering.contains(compositor.BusName)) {
             return {DesktopKind::Compositor,
-                    compositor,
-                    "Wayland session, " + busName + " answers on the session bus",
+                    compositor.Name,
+                    "Wayland session, " + compositor.BusName + " answers on the session bus",
                     {}};
         }
     }
@@ -61,8 +77,21 @@ std::string DesktopInUseLine(const DesktopChoice& choice) {
 
 std::string DesktopNames(const DesktopChoiceInput& input) {
     std::string names = kX11;
-    for (const auto& [compositor, busName] : input.Compositors) {
-        names += "|" + compositor;
+    for (const auto& compositor : input.Compositors) {
+        names += "|" + compositor.Name;
+    }
+    return names;
+}
+
+std::vector<std::string> SplitCurrentDesktops(const std::string& value) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        const std::size_t end = std::min(value.find(':', start), value.size());
+        if (end > start) {
+            names.push_back(value.substr(start, end - start));
+        }
+        start = end + 1;
     }
     return names;
 }

@@ -21,9 +21,16 @@ struct DesktopChoiceInput {
     // --desktop, which forces one.
     std::optional<std::string> Forced;
     bool WaylandSession = false;
-    // The compositors the program can ask, by --desktop name and bus name,
-    // in the order they are tried.
-    std::vector<std::pair<std::string, std::string>> Compositors;
+    // A compositor the program can ask.
+    struct Compositor {
+        std::string Name;     // for --desktop
+        std::string BusName;  // its well-known name on the session bus
+        std::string Desktop;  // its name in XDG_CURRENT_DESKTOP
+    };
+    // In the order they are tried when the session names none of them.
+    std::vector<Compositor> Compositors;
+    // XDG_CURRENT_DESKTOP's names, most specific first.
+    std::vector<std::string> CurrentDesktops;
     // The bus names that have an owner on the session bus.
     std::set<std::string> Answering;
 };
@@ -39,15 +46,20 @@ struct DesktopChoice {
 };
 
 // The binding: one forced with --desktop; else X11 when -display is given;
-// else, in a Wayland session, the first compositor that answers on the
-// session bus; else XWayland in a Wayland session and X11 elsewhere.
+// else, in a Wayland session, the compositor the session names in
+// XDG_CURRENT_DESKTOP if it answers on the session bus, or failing that
+// the first that answers; else XWayland in a Wayland session and X11
+// elsewhere.
 DesktopChoice ChooseDesktop(const DesktopChoiceInput& input);
 
-// "Desktop in use: kwin (Wayland session, org.kde.KWin answers on the
-// session bus)".
+// "Desktop in use: kwin (Wayland session of KDE, org.kde.KWin answers on
+// the session bus)".
 std::string DesktopInUseLine(const DesktopChoice& choice);
 
 // The names --desktop takes, for the help: "x11|kwin|gnome".
 std::string DesktopNames(const DesktopChoiceInput& input);
+
+// XDG_CURRENT_DESKTOP's colon-separated names.
+std::vector<std::string> SplitCurrentDesktops(const std::string& value);
 
 }  // namespace quillmere::app

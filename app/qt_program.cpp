@@ -10,15 +10,17 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QIcon>
+#include <QTimer>
 
 #include "app/qt_command_line.h"
-#include "app/qt_compositor_binding.h"
 #include "app/qt_desktop_choice.h"
 #include "app/qt_gnome_extension_install.h"
 #include "app/qt_lost_server.h"
 #include "app/qt_quit_signals.h"
 #include "app/qt_session.h"
+#include "app/switched_desktop.h"
 #include "app/xwayland_desktop.h"
+#include "desktop/compositor_binding.h"
 #include "desktop/platform_desktop.h"
 #include "desktop/x11_connection.h"
 #include "resources/qt_artwork.h"
@@ -81,7 +83,7 @@ namespace quillmere::app {
 int RunProgram(int argc, char** argv, const std::vector<CompositorEntry>& compositors) {
     app::DesktopChoiceInput choiceInput;
     for (const app::CompositorEntry& entry : compositors) {
-        choiceInput.Compositors.emplace_back(entry.Name, entry.BusName);
+        choiceInput.Compositors.push_back({entry.Name, entry.BusName, entry.Desktop});
     }
     const app::CommandLine commandLine =
         app::ParseCommandLine(argc, argv, app::DesktopNames(choiceInput));
@@ -100,14 +102,18 @@ int RunProgram(int argc, char** argv, const std::vector<CompositorEntry>& compos
     choiceInput.Display = commandLine.Display;
     choiceInput.Forced = commandLine.Desktop;
     choiceInput.WaylandSession = app::IsWaylandSession();
+    if (const char* desktops = std::getenv("XDG_CURRENT_DESKTOP")) {
+        choiceInput.CurrentDesktops = app::SplitCurrentDesktops(desktops);
+    }
     std::optional<QDBusConnection> bus;
     if (NeedsBus(compositors, choiceInput)) {
         bus = SessionBus();
     }
     if (bus) {
-        for (const auto& [name, busName] : choiceInput.Compositors) {
-            if (bus->interface()->isServiceRegistered(QString::fromStdString(busName)).value()) {
-                choiceInput.Answering.insert(busName);
+        for (const auto& compositor : choiceInput.Compositors) {
+            const QString name = QString::fromStdString(compositor.BusName);
+            if (bus->interface()->isServiceRegistered(name).value()) {
+                choiceInput.Answering.insert(compositor.BusName);
             }
         }
     }
@@ -134,21 +140,21 @@ int RunProgram(int argc, char** argv, const std::vector<CompositorEntry>& compos
 
     // Opened before Qt starts, which aborts without a display.
     std::unique_ptr<DesktopQueries> x11Desktop;
-    std::unique_ptr<app::CompositorBinding> compositor;
+    std::unique_ptr<CompositorBinding> compositor;
+    const bool forced = commandLine.Desktop.has_value();
     if (choice.Kind == app::DesktopKind::Compositor) {
         try {
             x11Desktop = OpenPlatformDesktop(display, onX11Lost);
         } catch (const DesktopUnavailable&) {
             // No XWayland: X11 windows are described as top-levels only.
         }
-        const bool forced = commandLine.Desktop.has_value();
         try {
             if (!bus) {
                 throw DesktopUnavailable("there is no session bus");
             }
-            compositor = std::make_unique<app::CompositorBinding>(
-                *FindCompositor(compositors, choice.Compositor), *bus, x11Desktop.get(),
-                app::ExitForLostServer);
+            const app::CompositorEntry& entry = *FindCompositor(compositors, choice.Compositor);
+            compositor = std::make_unique<CompositorBinding>(entry.Make(*bus), *bus, entry.Owner,
+                                                             x11Desktop.get());
         } catch (const DesktopUnavailable& unavailable) {
             Say(app::CompositorFailedMessage(choice.Compositor, unavailable.what(), forced));
             if (forced) {
@@ -180,9 +186,9 @@ int RunProgram(int argc, char** argv, const std::vector<CompositorEntry>& compos
         Say(app::WaylandSessionMessage());
         xwayland = std::make_unique<app::XWaylandDesktop>(*x11Desktop);
     }
-    DesktopQueries& desktop = compositor ? compositor->Desktop()
-                              : xwayland ? *xwayland
-                                         : *x11Desktop;
+    app::SwitchedDesktop desktop(compositor ? compositor->Desktop()
+                                 : xwayland ? *xwayland
+                                            : *x11Desktop);
 
     const app::PlatformChoice platform = compositor && choiceInput.WaylandSession
                                              ? app::ChooseCompositorPlatform(commandLine)
@@ -213,6 +219,9 @@ int RunProgram(int argc, char** argv, const std::vector<CompositorEntry>& compos
 
     int status = 0;
     {
+        // What is left when a silent compositor's part is given up and no
+        // XWayland answers: the empty answers of a desktop told nothing.
+        CompositorDesktop nothing;
         ui::TForm1 form1(desktop);
         if (commandLine.Target) {
             form1.StartWithTarget(*commandLine.Target);
@@ -224,6 +233,33 @@ int RunProgram(int argc, char** argv, const std::vector<CompositorEntry>& compos
         // minimised is the application's title.
         form1.setWindowIconText(QApplication::applicationName());
         form1.show();
+        // A part that says nothing leaves the lines blank: rather XWayland
+        // than that, with the notice in the caption line.
+        auto giveUp = [&](const std::string& why) {
+            Say(app::CompositorFailedMessage(choice.Compositor, why, forced));
+            if (forced) {
+                QCoreApplication::exit(1);
+                return;
+            }
+            if (x11Desktop) {
+                x11IsTheDesktop = true;
+                xwayland = std::make_unique<app::XWaylandDesktop>(*x11Desktop);
+                Say(app::WaylandSessionMessage());
+            }
+            desktop.ForwardTo(xwayland ? *xwayland : static_cast<DesktopQueries&>(nothing));
+            compositor.reset();
+            form1.ShowCaptionLine(app::WaylandCaptionLine());
+        };
+        if (compositor) {
+            compositor->Watch({
+                .Reported = [&form1] { form1.Timer1Timer(); },
+                .Gone = app::ExitForLostServer,
+                // Not from within the binding's own timer, which goes with it.
+                .Silent = [&giveUp](const std::string& why) {
+                    QTimer::singleShot(0, [&giveUp, why] { giveUp(why); });
+                },
+            });
+        }
         status = QApplication::exec();
     }
     // The compositor's side is taken out while the bus is still there.

@@ -29,7 +29,7 @@ void OnSignal(int) {
 
 void QuitOnSignals() {
     if (pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0) {
-        std::perror("quillmere: SIGINT and SIGTERM will end the program abruptly");
+        std::perror("quillmere: the quit signals will end the program abruptly");
         return;
     }
     auto* notifier = new QSocketNotifier(wakeUp[0], QSocketNotifier::Read, qApp);
@@ -46,8 +46,11 @@ void QuitOnSignals() {
     // The default comes back after the first: a second signal ends the
     // program even if taking things down hangs.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal (SIGHUP) and Ctrl+\ (SIGQUIT) end it the same way,
+    // so that nothing it put into the compositor outlives it.
+    for (const int quit : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        sigaction(quit, &action, nullptr);
+    }
 }
 
 }  // namespace quillmere::app

@@ -10,22 +10,26 @@ namespace quillmere {
 // changes one answer, or keeps one, and leaves the others as they are.
 class ForwardingDesktop : public DesktopQueries {
   public:
-    explicit ForwardingDesktop(DesktopQueries& inner) : inner_(inner) {}
+    explicit ForwardingDesktop(DesktopQueries& inner) : inner_(&inner) {}
 
-    TPoint GetCursorPos() override { return inner_.GetCursorPos(); }
-    HWND WindowFromPoint(TPoint point) override { return inner_.WindowFromPoint(point); }
-    TRect GetWindowRect(HWND window) override { return inner_.GetWindowRect(window); }
+    TPoint GetCursorPos() override { return inner_->GetCursorPos(); }
+    HWND WindowFromPoint(TPoint point) override { return inner_->WindowFromPoint(point); }
+    TRect GetWindowRect(HWND window) override { return inner_->GetWindowRect(window); }
     std::string GetWindowTextA(HWND window, int capacity) override {
-        return inner_.GetWindowTextA(window, capacity);
+        return inner_->GetWindowTextA(window, capacity);
     }
     std::string GetClassNameA(HWND window, int capacity) override {
-        return inner_.GetClassNameA(window, capacity);
+        return inner_->GetClassNameA(window, capacity);
     }
-    int GetSystemMetrics(SystemMetric metric) override { return inner_.GetSystemMetrics(metric); }
-    HoldKey HoldKeyState() override { return inner_.HoldKeyState(); }
+    int GetSystemMetrics(SystemMetric metric) override { return inner_->GetSystemMetrics(metric); }
+    HoldKey HoldKeyState() override { return inner_->HoldKeyState(); }
+
+  protected:
+    // For a desktop that hands the questions to another one from now on.
+    void ForwardTo(DesktopQueries& inner) { inner_ = &inner; }
 
   private:
-    DesktopQueries& inner_;
+    DesktopQueries* inner_;
 };
 
 }  // namespace quillmere

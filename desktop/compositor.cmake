@@ -4,9 +4,12 @@
 find_package(Qt6 REQUIRED COMPONENTS Core DBus)
 
 set(QUILLMERE_COMPOSITOR_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/compositor_binding.cpp
     ${CMAKE_CURRENT_LIST_DIR}/compositor_desktop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/compositor_receiver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/compositor_report_fields.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/private_runtime_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wayland_display_server.cpp
 )
 # Each compositor's side (desktop/compositor_side.h), one line each:
 # KWin (Plasma):

@@ -2,17 +2,32 @@
 
 #include <utility>
 
-#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
 
 #include "compositor_reports_adaptor.h"
 #include "desktop/compositor_report_fields.h"
+#include "desktop/wayland_display_server.h"
 
 namespace quillmere {
+namespace {
+
+std::string Process(pid_t process) {
+    return "process " + std::to_string(process) + ", " + ExecutableOf(process);
+}
+
+std::string SquattedMessage(const std::string& name, pid_t owner, pid_t displayServer) {
+    const std::string holder = owner > 0 ? Process(owner) : "a process the bus does not name";
+    return name + " is held by " + holder +
+           ", not by the compositor that serves the Wayland display (" + Process(displayServer) +
+           ")";
+}
+
+}  // namespace
 
 CompositorReceiver::CompositorReceiver(QDBusConnection bus, const QString& compositorName,
-                                       ReportHandler onReport, DesktopLostHandler onGone)
+                                       std::optional<pid_t> displayServer, ReportHandler onReport,
+                                       DesktopLostHandler onGone)
     : bus_(std::move(bus)),
       compositorName_(compositorName),
       onReport_(std::move(onReport)),
@@ -29,6 +44,14 @@ CompositorReceiver::CompositorReceiver(QDBusConnection bus, const QString& compo
     if (compositorOwner_.isEmpty()) {
         throw DesktopUnavailable(compositorName_.toStdString() +
                                  " does not answer on the session bus");
+    }
+    if (displayServer) {
+        const pid_t owner =
+            static_cast<pid_t>(bus_.interface()->servicePid(compositorOwner_).value());
+        if (!IsDisplayServerOrItsChild(owner, *displayServer)) {
+            throw DesktopUnavailable(SquattedMessage(compositorName_.toStdString(), owner,
+                                                     *displayServer));
+        }
     }
 
     new WindowReports1Adaptor(this);
@@ -65,10 +88,6 @@ void CompositorReceiver::Report(const QVariantMap& report) {
     if (const auto checked = CheckReport(FieldsOf(report))) {
         onReport_(*checked);
     }
-}
-
-uint CompositorReceiver::ProcessId() {
-    return static_cast<uint>(QCoreApplication::applicationPid());
 }
 
 void CompositorReceiver::OnOwnerChanged(const QString& name, const QString& oldOwner,

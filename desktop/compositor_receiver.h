@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
+#include <optional>
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -17,8 +20,11 @@ namespace quillmere {
 
 // Owns the program's bus name and takes the compositor's reports on it
 // (compositor_window_reports.xml). Only the unique name that owns the
-// compositor's well-known name may report; a call from anyone else, and a
-// report that does not pass CheckReport, is dropped without a trace.
+// compositor's well-known name may report, and only when the bus names as
+// its process the one that serves the Wayland display (or its child): a
+// name is anyone's to take while it is free, the display's socket is not.
+// A call from anyone else, and a report that does not pass CheckReport, is
+// dropped without a trace.
 class CompositorReceiver : public QObject, protected QDBusContext {
     Q_OBJECT
 
@@ -28,18 +34,21 @@ class CompositorReceiver : public QObject, protected QDBusContext {
 
     using ReportHandler = std::function<void(const CompositorReport&)>;
 
+    // displayServer is the process that serves the Wayland display; nothing
+    // leaves the owner unchecked, for a stand-in compositor in a test.
     // Throws DesktopUnavailable, with a message fit for the user, when the
-    // program's name is taken (another Quillmere runs) or the compositor's
-    // name has no owner. onGone is called once, with such a message, when the
-    // compositor's name loses its owner.
-    CompositorReceiver(QDBusConnection bus, const QString& compositorName, ReportHandler onReport,
+    // program's name is taken (another Quillmere runs), the compositor's
+    // name has no owner, or its owner is not the display's server. onGone is
+    // called once, with such a message, when the compositor's name loses its
+    // owner.
+    CompositorReceiver(QDBusConnection bus, const QString& compositorName,
+                       std::optional<pid_t> displayServer, ReportHandler onReport,
                        DesktopLostHandler onGone);
     ~CompositorReceiver() override;
 
   public Q_SLOTS:
     // Called by the generated adaptor.
     void Report(const QVariantMap& report);
-    uint ProcessId();
 
   private:
     void OnOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);

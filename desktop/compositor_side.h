@@ -18,13 +18,19 @@ class CompositorSide {
     // The compositor's well-known bus name; only its owner may report.
     virtual std::string BusName() const = 0;
 
+    // The part, in words for the user: "KWin's script".
+    virtual std::string PartName() const = 0;
+
     // Puts the reporting part into the compositor, replacing one left over
     // from an earlier run. Throws DesktopUnavailable with a message fit for
     // the user when it cannot.
     virtual void Start() = 0;
 
+    // The first report has arrived: what the part needed to start may go.
+    virtual void FirstReportArrived() {}
+
     // Takes it out again. Safe to call more than once, and from the exit
-    // path of SIGINT and SIGTERM on the main thread.
+    // path of the quit signals on the main thread.
     virtual void Stop() = 0;
 };
 

@@ -1,24 +1,29 @@
 #include "desktop/kwin_side.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <regex>
+#include <utility>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QFileInfo>
 #include <QString>
 
+#include "desktop/compositor_side.h"
 #include "desktop/platform_desktop.h"
+#include "desktop/private_runtime_file.h"
 
 namespace quillmere {
+
+// kwin_window_reports.js, carried by the program (kwin_script_text.cpp).
+extern const char* const kKWinScriptText;
+
 namespace {
 
 const QString kService = QStringLiteral("org.kde.KWin");
 const QString kPath = QStringLiteral("/Scripting");
 const QString kInterface = QStringLiteral("org.kde.kwin.Scripting");
+const std::string kFolderPrefix = "quillmere-kwin-";
 
 // Long enough for a busy compositor, short enough that an exit never hangs
 // on one that is gone.
@@ -26,29 +31,42 @@ constexpr int kCallTimeoutMs = 5000;
 
 class KWinSide : public CompositorSide {
   public:
-    KWinSide(QDBusConnection& bus, std::string scriptPath)
-        : bus_(bus), scriptPath_(std::move(scriptPath)) {}
+    KWinSide(QDBusConnection& bus, std::string reportTo)
+        : bus_(bus), reportTo_(std::move(reportTo)) {}
 
     std::string BusName() const override { return kService.toStdString(); }
 
+    std::string PartName() const override { return "KWin's script"; }
+
     void Start() override {
-        if (scriptPath_.empty()) {
-            throw DesktopUnavailable("KWin: the script " + std::string(kScriptFile) +
-                                     " is not installed beside the program (share/quillmere/)");
+        const std::string script = KWinScriptFor(reportTo_);
+        if (script.empty()) {
+            throw DesktopUnavailable("KWin: the session bus gave no unique name to report to");
         }
-        if (!IsSafeToLoad(scriptPath_)) {
-            throw DesktopUnavailable("KWin: the script " + scriptPath_ +
-                                     " may be changed by other users; not loading it");
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime == nullptr || *runtime == '\0') {
+            throw DesktopUnavailable("KWin: XDG_RUNTIME_DIR is not set, so there is no private "
+                                     "place to give KWin its script from");
         }
-        // One left over from a run that was killed would report twice.
+        // KWin runs the file with the compositor's rights: it is written
+        // where only this user can write, and read by KWin from there.
+        PrivateRuntimeFile::RemoveLeftovers(runtime, kFolderPrefix);
+        try {
+            file_ = std::make_unique<PrivateRuntimeFile>(runtime, kFolderPrefix,
+                                                         "window-reports.js", script);
+        } catch (const DesktopUnavailable& why) {
+            throw DesktopUnavailable(std::string("KWin: ") + why.what());
+        }
+        // One left over from a run that was killed reports to a name nobody
+        // can own again; it goes all the same.
         if (Call(QStringLiteral("isScriptLoaded"), {Name()}).toBool()) {
             Call(QStringLiteral("unloadScript"), {Name()});
         }
         const int id =
-            Call(QStringLiteral("loadScript"), {QString::fromStdString(scriptPath_), Name()})
+            Call(QStringLiteral("loadScript"), {QString::fromStdString(file_->Path()), Name()})
                 .toInt();
         if (id < 0) {
-            throw DesktopUnavailable("KWin: it refused to load the script " + scriptPath_);
+            throw DesktopUnavailable("KWin: it refused to load the script " + file_->Path());
         }
         loaded_ = true;
         // Not run on /<id>: KWin hands an unloaded script's number to the
@@ -57,7 +75,12 @@ class KWinSide : public CompositorSide {
         Call(QStringLiteral("start"), {});
     }
 
+    // KWin reads the file when the script runs, and the script reports as
+    // soon as it runs: from then on the file is not needed.
+    void FirstReportArrived() override { file_.reset(); }
+
     void Stop() override {
+        file_.reset();
         if (!loaded_) {
             return;
         }
@@ -70,28 +93,7 @@ class KWinSide : public CompositorSide {
     }
 
   private:
-    static constexpr char kScriptFile[] = "kwin_window_reports.js";
-
     static QString Name() { return QString::fromLatin1(kKWinScriptName); }
-
-    // KWin runs the file with the compositor's rights: a file or folder that
-    // others may write, or that belongs to another user, would let them run
-    // code there.
-    static bool IsSafeToLoad(const std::string& path) {
-        struct stat file {};
-        struct stat folder {};
-        const std::string parent =
-            QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
-        if (stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode) ||
-            stat(parent.c_str(), &folder) != 0) {
-            return false;
-        }
-        const auto trusted = [](uid_t owner) { return owner == 0 || owner == getuid(); };
-        const bool folderSticky = (folder.st_mode & S_ISVTX) != 0;
-        return trusted(file.st_uid) && (file.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
-               trusted(folder.st_uid) &&
-               (folderSticky || (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0);
-    }
 
     QVariant Call(const QString& method, const QVariantList& arguments) {
         QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
@@ -107,40 +109,31 @@ class KWinSide : public CompositorSide {
     }
 
     QDBusConnection bus_;
-    std::string scriptPath_;
+    std::string reportTo_;
+    std::unique_ptr<PrivateRuntimeFile> file_;
     bool loaded_ = false;
 };
 
 }  // namespace
 
-std::string FindKWinScript() {
-    const std::string file = "quillmere/kwin_window_reports.js";
-    // Asked before Qt starts, so from the system rather than from Qt.
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::vector<std::filesystem::path> candidates;
-    if (!error) {
-        // Installed, bin/quillmere, and in the build tree, app/quillmere,
-        // which mirrors the installed layout.
-        candidates.push_back(program.parent_path().parent_path() / "share" / file);
+std::string KWinScriptFor(const std::string& uniqueName) {
+    // Only what the bus hands out: a colon, then digits and dots. The name
+    // goes into JavaScript, so nothing else may.
+    static const std::regex unique(R"(:[0-9]{1,10}\.[0-9]{1,10})");
+    if (!std::regex_match(uniqueName, unique)) {
+        return {};
     }
-    // Installed, with the program started through a link elsewhere.
-    candidates.push_back(std::filesystem::path(QUILLMERE_DATA_DIR) / file);
-    for (const std::filesystem::path& candidate : candidates) {
-        if (std::filesystem::is_regular_file(candidate, error)) {
-            return std::filesystem::canonical(candidate, error).string();
-        }
-    }
-    return {};
+    return "// Written by Quillmere for the run that reports to " + uniqueName +
+           ".\nvar programBusName = \"" + uniqueName + "\";\n\n" + kKWinScriptText;
 }
 
-std::unique_ptr<CompositorSide> MakeKWinSideWithScript(QDBusConnection& bus,
-                                                       std::string scriptPath) {
-    return std::make_unique<KWinSide>(bus, std::move(scriptPath));
+std::unique_ptr<CompositorSide> MakeKWinSideReportingTo(QDBusConnection& bus,
+                                                        const std::string& uniqueName) {
+    return std::make_unique<KWinSide>(bus, uniqueName);
 }
 
 std::unique_ptr<CompositorSide> MakeKWinSide(QDBusConnection& bus) {
-    return MakeKWinSideWithScript(bus, FindKWinScript());
+    return MakeKWinSideReportingTo(bus, bus.baseService().toStdString());
 }
 
 }  // namespace quillmere

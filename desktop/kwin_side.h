@@ -13,13 +13,14 @@ namespace quillmere {
 // left over from a run that was killed is found again by it.
 inline constexpr char kKWinScriptName[] = "quillmere-window-reports";
 
-// The script file, looked for beside the program as it is installed
-// (bin/../share/quillmere/) and as it lies in the build tree; empty when
-// there is none.
-std::string FindKWinScript();
+// The script as KWin runs it for the program at the given unique bus name
+// (":1.42"), which it alone reports to; empty when the name is not a
+// unique name.
+std::string KWinScriptFor(const std::string& uniqueName);
 
-// As MakeKWinSide, with the script file given.
-std::unique_ptr<CompositorSide> MakeKWinSideWithScript(QDBusConnection& bus,
-                                                       std::string scriptPath);
+// KWin's side, for a program whose reports reach another connection than
+// the one that loads the script: a stand-in program in a process of its own.
+std::unique_ptr<CompositorSide> MakeKWinSideReportingTo(QDBusConnection& bus,
+                                                        const std::string& uniqueName);
 
 }  // namespace quillmere

@@ -1,17 +1,22 @@
-// Runs inside KWin and tells Quillmere which window lies under the pointer.
+// Runs inside KWin and tells one running Quillmere which window lies under
+// the pointer.
 //
-// Each pointer move is looked at; a report goes out only when the top-most
-// window there, or the output under the pointer, is another than last time,
-// and once at start. It sets keepAbove on Quillmere's own native Wayland
-// windows, found by process id, and changes nothing else.
+// The program writes this script anew for each run, with its own unique bus
+// name in front as programBusName: reports go to that connection alone,
+// which no other process can own, and never to a well-known name that
+// anyone could take. The bus, not the program, says which process that is,
+// and only that process's native Wayland windows are kept above.
+//
+// A report goes out once at start, whenever the top-most window under the
+// pointer or the output under it changes, whether the pointer moved or a
+// window opened, closed, moved or was restacked under a resting pointer.
 //
 // Written for Plasma 5.27 and Plasma 6: the first section picks whichever
 // names the running KWin has. The script keeps no window objects between
 // events, only ids and numbers, so that a closed window leaves nothing
 // behind, and loading it twice or unloading it at any time is harmless.
 
-var quillmere = {
-    service: "example.quillmere.Quillmere",
+var program = {
     path: "/example/quillmere/Quillmere",
     iface: "example.quillmere.WindowReports1",
 };
@@ -26,8 +31,30 @@ function allWindows() {
     return workspace.clientList();
 }
 
-function windowSignal(plasma6, plasma5) {
+function workspaceSignal(plasma6, plasma5) {
     return workspace[plasma6] !== undefined ? workspace[plasma6] : workspace[plasma5];
+}
+
+// The class KWin made the window of, from the wrapper's own name
+// ("KWin::X11Window(0x…)"): Plasma 6 no longer tells windowId, and a client
+// cannot choose the class its window is given.
+function classOf(window) {
+    var text = String(window);
+    var end = text.indexOf("(");
+    return end > 0 ? text.substring(0, end) : text;
+}
+
+var x11Classes = ["KWin::X11Window", "KWin::XwaylandWindow", "KWin::X11Client", "KWin::Unmanaged"];
+
+function isX11(window) {
+    return Boolean(window.windowId) || x11Classes.indexOf(classOf(window)) >= 0;
+}
+
+// The X window id, where KWin still tells it (5.27); 0 where it does not,
+// and the program finds the window through XWayland instead.
+function x11IdOf(window) {
+    var id = Number(window.windowId);
+    return id > 0 && id <= 0x7fffffff ? id : 0;
 }
 
 function isOnCurrentDesktop(window) {
@@ -48,13 +75,27 @@ function isOnCurrentDesktop(window) {
     return false;
 }
 
+function isOnCurrentActivity(window) {
+    var activities = window.activities;
+    // An empty list means every activity.
+    if (!activities || activities.length === 0 || !workspace.currentActivity) {
+        return true;
+    }
+    return activities.indexOf(workspace.currentActivity) >= 0;
+}
+
 // The primary output's rectangle. Plasma 6 lists outputs by priority in
-// screenOrder, the first being the primary; 5.27's scripting names outputs
-// only by index, and index 0 is the first of KWin's outputs.
+// screenOrder, the first being the primary, and every output in screens;
+// 5.27's scripting names outputs only by number, and number 0 is the
+// first of KWin's outputs.
 function primaryRect() {
     var order = workspace.screenOrder;
-    if (order !== undefined && order !== null && order.length > 0) {
+    if (order && order.length > 0) {
         return order[0].geometry;
+    }
+    var screens = workspace.screens;
+    if (screens && screens.length > 0 && screens[0].geometry) {
+        return screens[0].geometry;
     }
     return workspace.clientArea(KWin.ScreenArea, 0, workspace.currentDesktop);
 }
@@ -70,46 +111,44 @@ function outputKey(point) {
 
 // ---- Finding the window ----------------------------------------------------
 
-function isShown(window) {
-    return !window.deleted && !window.minimized && !window.hidden && isOnCurrentDesktop(window);
-}
-
 function contains(rect, point) {
     return point.x >= rect.x && point.x < rect.x + rect.width &&
         point.y >= rect.y && point.y < rect.y + rect.height;
 }
 
-function holds(window, point, excluded) {
-    return window && contains(window.frameGeometry, point) && isShown(window) &&
-        String(window.internalId) !== excluded;
-}
-
-// The top-most shown window whose frame holds the point; excluded is the id
-// of a window on its way out that may still be listed. This runs on every
-// pointer move, so it reads as few properties as it can.
-function windowAt(point, excluded) {
-    // Plasma 6 keeps the stacking order on the workspace, bottom first.
-    var stacked = workspace.stackingOrder;
-    if (stacked !== undefined && stacked !== null) {
-        for (var i = stacked.length - 1; i >= 0; --i) {
-            if (holds(stacked[i], point, excluded)) {
-                return stacked[i];
-            }
-        }
-        return null;
-    }
-    // 5.27 numbers each window's place in it instead.
+// 5.27 has no windowAt: the top-most shown window whose frame holds the
+// point, by each window's place in the stacking order.
+function windowAtByHand(point, excluded) {
     var best = null;
     var bestOrder = -1;
     var windows = allWindows();
-    for (var j = 0; j < windows.length; ++j) {
-        var window = windows[j];
-        if (holds(window, point, excluded) && window.stackingOrder > bestOrder) {
+    for (var i = 0; i < windows.length; ++i) {
+        var window = windows[i];
+        if (window.stackingOrder > bestOrder && contains(window.frameGeometry, point) &&
+            !window.deleted && !window.minimized && !window.hidden &&
+            String(window.internalId) !== excluded && isOnCurrentDesktop(window) &&
+            isOnCurrentActivity(window)) {
             best = window;
             bestOrder = window.stackingOrder;
         }
     }
     return best;
+}
+
+// The top-most window a person sees at the point; excluded is the id of a
+// window on its way out that may still be listed. Plasma 6 answers this
+// itself, minding Show Desktop, activities and per-output desktops.
+function windowAt(point, excluded) {
+    if (typeof workspace.windowAt !== "function") {
+        return windowAtByHand(point, excluded);
+    }
+    var found = workspace.windowAt(point, 2);
+    for (var i = 0; i < found.length; ++i) {
+        if (String(found[i].internalId) !== excluded) {
+            return found[i];
+        }
+    }
+    return null;
 }
 
 // Titles can be any length; the program shows 249 characters, and the
@@ -128,10 +167,10 @@ function bounded(text) {
 
 var lastWindowId = null;
 var lastOutput = null;
-var ownPid = 0;
-// Set when a window closed under the resting pointer. The program looks at
-// a window anew only once the pointer has moved, so the next move is
-// reported even within the same window.
+var programPid = 0;
+// Set when the window under a resting pointer changed. The program takes a
+// new window only once the pointer has moved since it last took one, as on
+// X11, so it must hear of the next move even within the same window.
 var reportNextMove = false;
 
 function describe(point, window) {
@@ -149,11 +188,9 @@ function describe(point, window) {
     };
     if (window) {
         var frame = window.frameGeometry;
-        // windowId exists on X11 windows only.
-        var x11Window = window.windowId ? Number(window.windowId) : 0;
-        report.kind = x11Window ? "x11" : "wayland";
+        report.kind = isX11(window) ? "x11" : "wayland";
         report.id = String(window.internalId);
-        report.x11Window = x11Window;
+        report.x11Window = report.kind === "x11" ? x11IdOf(window) : 0;
         report.title = bounded(window.caption);
         report["class"] = bounded(window.resourceClass);
         report.left = Math.round(frame.x);
@@ -164,17 +201,21 @@ function describe(point, window) {
     return report;
 }
 
+// Sends a report when the answer differs from the last one sent, or always
+// when forced; says whether the window differs.
 function report(force, excluded) {
     var point = workspace.cursorPos;
     var window = windowAt(point, excluded);
     var windowId = window ? String(window.internalId) : "";
     var output = outputKey(point);
-    if (!force && windowId === lastWindowId && output === lastOutput) {
-        return;
+    var changed = windowId !== lastWindowId;
+    if (!force && !changed && output === lastOutput) {
+        return false;
     }
     lastWindowId = windowId;
     lastOutput = output;
-    callDBus(quillmere.service, quillmere.path, quillmere.iface, "Report", describe(point, window));
+    callDBus(programBusName, program.path, program.iface, "Report", describe(point, window));
+    return changed;
 }
 
 function onPointerMoved() {
@@ -183,37 +224,74 @@ function onPointerMoved() {
     report(force, "");
 }
 
-// A window that closes under a resting pointer: the next one down is the
-// answer now, though the pointer has not moved.
+// Something that may change the window under a resting pointer.
+function onSceneChanged() {
+    if (report(false, "")) {
+        reportNextMove = true;
+    }
+}
+
+// A window that closes may still be listed while it fades out.
 function onWindowRemoved(window) {
-    if (window && String(window.internalId) === lastWindowId) {
-        report(true, lastWindowId);
+    if (report(false, window ? String(window.internalId) : "")) {
         reportNextMove = true;
     }
 }
 
 // ---- Keeping Quillmere above ----------------------------------------------
 
-// Only native Wayland windows: their process id comes from the socket and
-// cannot be forged, while any X11 client may write another's into
-// _NET_WM_PID. With this binding the program's window is a Wayland one.
+// Only the program's native Wayland windows: their process comes from the
+// socket and cannot be forged, while any X11 client may write another's
+// into _NET_WM_PID. A window of a class not known to be native is never
+// taken, so that a renamed class fails safe.
 function keepAboveIfOwn(window) {
-    if (ownPid > 0 && window && !window.windowId && window.pid === ownPid && !window.keepAbove) {
+    if (programPid > 0 && window && classOf(window) === "KWin::XdgToplevelWindow" &&
+        window.pid === programPid && !window.keepAbove) {
         window.keepAbove = true;
     }
 }
 
-function onProcessId(pid) {
+function onProgramPid(pid) {
     var number = Number(pid);
     if (!(number > 0)) {
         return;
     }
-    ownPid = number;
+    programPid = number;
     allWindows().forEach(keepAboveIfOwn);
 }
 
-windowSignal("windowAdded", "clientAdded").connect(keepAboveIfOwn);
-windowSignal("windowRemoved", "clientRemoved").connect(onWindowRemoved);
+// ---- Connections -----------------------------------------------------------
+
+// Each window's changes that can put another window under the pointer; the
+// names differ between 5.27 and 6, and a name a version lacks is passed by.
+var windowChanges = ["frameGeometryChanged", "stackingOrderChanged", "minimizedChanged",
+    "hiddenChanged", "windowShown", "windowHidden", "hiddenByShowDesktopChanged",
+    "desktopsChanged", "desktopChanged", "activitiesChanged"];
+
+function watch(window) {
+    if (!window) {
+        return;
+    }
+    for (var i = 0; i < windowChanges.length; ++i) {
+        var signal = window[windowChanges[i]];
+        if (signal && typeof signal.connect === "function") {
+            signal.connect(onSceneChanged);
+        }
+    }
+}
+
+function onWindowAdded(window) {
+    keepAboveIfOwn(window);
+    watch(window);
+    onSceneChanged();
+}
+
+allWindows().forEach(watch);
+workspaceSignal("windowAdded", "clientAdded").connect(onWindowAdded);
+workspaceSignal("windowRemoved", "clientRemoved").connect(onWindowRemoved);
+workspace.currentDesktopChanged.connect(onSceneChanged);
+workspace.currentActivityChanged.connect(onSceneChanged);
 workspace.cursorPosChanged.connect(onPointerMoved);
-callDBus(quillmere.service, quillmere.path, quillmere.iface, "ProcessId", onProcessId);
+callDBus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+    "GetConnectionUnixProcessID", programBusName, onProgramPid);
 report(true, "");

@@ -1,11 +1,22 @@
-// Tells Quillmere which window lies under the pointer. Shared by both forms
-// of the extension: the build puts each form's imports in front of it and
-// its entry point after it, so it names Clutter, Gio, GLib, Meta and the
-// shell's global, and nothing else.
+// Tells one running Quillmere which window lies under the pointer. Shared by
+// both forms of the extension: the build puts each form's imports in front
+// of it and its entry point after it, so it names Clutter, Gio, GLib, Meta
+// and the shell's global, and nothing else.
+//
+// Wayland keeps other programs' windows and the pointer from every client;
+// this extension steps around that for Quillmere alone. It tells nothing,
+// and keeps no window above, until the owner of Quillmere's bus name has
+// shown it is Quillmere: the bus names its process, that process runs one
+// of the Quillmere executables the user installed (programs.json beside
+// this file), it runs outside a sandbox, and it shows a native Wayland
+// window with Quillmere's app id. Reports then go to that owner's unique
+// name, never to the well-known one, which anyone may take once it is
+// free.
 
 const PROGRAM_NAME = 'example.quillmere.Quillmere';
 const PROGRAM_PATH = '/example/quillmere/Quillmere';
 const PROGRAM_INTERFACE = 'example.quillmere.WindowReports1';
+const PROGRAM_APP_ID = 'quillmere';
 
 // Titles can be of any length; the program shows 249 characters, so a
 // little more than that is all it needs to cut them itself.
@@ -26,6 +37,58 @@ function cursorTracker() {
         return global.backend.get_cursor_tracker();
     return Meta.CursorTracker.get_for_display(global.display);
 }
+
+// ---- Who is Quillmere ------------------------------------------------------
+
+// A file's identity: the same executable under any path or mount namespace
+// gives the same device and inode; another file, or a newer one put in its
+// place, gives another. Empty when the file cannot be read.
+function fileIdentity(path) {
+    try {
+        const info = Gio.File.new_for_path(path).query_info('unix::device,unix::inode',
+            Gio.FileQueryInfoFlags.NONE, null);
+        return `${info.get_attribute_uint32('unix::device')}:${info.get_attribute_uint64('unix::inode')}`;
+    } catch (e) {
+        return '';
+    }
+}
+
+// The executables the user installed, from programs.json: a list of
+// absolute paths written by the installer. Anything else reads as none.
+function installedPrograms(folder) {
+    try {
+        const [, bytes] = GLib.file_get_contents(`${folder}/programs.json`);
+        const paths = JSON.parse(new TextDecoder().decode(bytes));
+        if (!Array.isArray(paths))
+            return [];
+        return paths.filter(path => typeof path === 'string' && path.startsWith('/'));
+    } catch (e) {
+        return [];
+    }
+}
+
+// Why the process may not be told anything; empty when it runs an
+// installed Quillmere outside a sandbox.
+function whyNotQuillmere(pid, programs) {
+    const running = fileIdentity(`/proc/${pid}/exe`);
+    if (!running)
+        return 'its executable cannot be read';
+    const installed = programs.map(fileIdentity).filter(identity => identity !== '');
+    if (!installed.includes(running))
+        return 'it runs no Quillmere that was installed for this extension';
+    // Flatpak's sandboxes hold this file at their root; their programs may
+    // run a copy of anything.
+    if (GLib.file_test(`/proc/${pid}/root/.flatpak-info`, GLib.FileTest.EXISTS))
+        return 'it runs in a sandbox';
+    return '';
+}
+
+function isProgramWindow(window, pid) {
+    return window !== null && window.get_pid() === pid &&
+        window.get_client_type() === Meta.WindowClientType.WAYLAND;
+}
+
+// ---- What lies under the pointer ------------------------------------------
 
 // The top-most window a person sees at (x, y): stacking order decides,
 // and minimised windows and those of other workspaces are passed over.
@@ -88,83 +151,93 @@ function describe(x, y, modifiers, window) {
     return report;
 }
 
-// Reports to the program while it owns its bus name, and keeps its
-// windows above the others. Changes no other window.
+// ---- The reporter ----------------------------------------------------------
+
+// Reports to Quillmere while it owns its bus name and has shown who it is,
+// and keeps its windows above the others. Changes no other window.
 class QuillmereReporter {
-    constructor() {
+    constructor(folder) {
+        this._folder = folder;
         this._watch = 0;
         this._connection = null;
-        this._owner = null;
-        this._programPid = 0;
+        this._owner = null;   // the unique name that owns the program's name
+        this._pid = 0;        // its process, once the bus has named it
+        this._accepted = false;
         this._cancellable = null;
         this._tracker = null;
-        this._displaySignals = [];
         this._trackerSignal = 0;
+        this._displaySignals = [];
+        this._workspaceSignal = 0;
+        this._windowSignals = new Map();  // window -> its handler ids
         this._lastWindowId = null;
         this._lastMonitor = -1;
         this._reportNextMove = false;
-        this._waitingToShow = new Map();  // window -> its handlers until shown
     }
 
     enable() {
         this._tracker = cursorTracker();
         this._watch = Gio.bus_watch_name(Gio.BusType.SESSION, PROGRAM_NAME,
             Gio.BusNameWatcherFlags.NONE,
-            (connection, name, owner) => this._programAppeared(connection, owner),
-            () => this._programVanished());
+            (connection, name, owner) => this._ownerAppeared(connection, owner),
+            () => this._forget());
     }
 
     disable() {
         if (this._watch)
             Gio.bus_unwatch_name(this._watch);
         this._watch = 0;
-        this._programVanished();
+        this._forget();
         this._tracker = null;
     }
 
-    _programAppeared(connection, owner) {
-        this._programVanished();
+    _ownerAppeared(connection, owner) {
+        this._forget();
         this._connection = connection;
         this._owner = owner;
         this._cancellable = new Gio.Cancellable();
-        this._trackerSignal = this._tracker.connect('position-invalidated',
-            () => this._moved());
-        // A window that closes, is raised or is minimised under a resting
-        // pointer changes the answer as much as a move does.
+        // Windows are watched from now on, so that the program's own is
+        // seen whenever it comes.
         this._displaySignals = [
-            global.display.connect('restacked', () => this._restacked()),
-            global.display.connect('window-created', (display, window) => this._keepAboveIfOurs(window)),
+            global.display.connect('window-created', (display, window) => this._windowCreated(window)),
+            global.display.connect('restacked', () => this._sceneChanged()),
         ];
-        this._askProgramPid();
-        this._check(true);
+        this._workspaceSignal = global.workspace_manager.connect('active-workspace-changed',
+            () => this._sceneChanged());
+        for (const actor of global.get_window_actors())
+            this._watchWindow(actor.get_meta_window());
+        this._askOwnersProcess();
     }
 
-    _programVanished() {
+    _forget() {
         if (this._cancellable)
             this._cancellable.cancel();
         if (this._trackerSignal)
             this._tracker.disconnect(this._trackerSignal);
         for (const id of this._displaySignals)
             global.display.disconnect(id);
-        this._displaySignals = [];
-        for (const [window, ids] of this._waitingToShow) {
+        if (this._workspaceSignal)
+            global.workspace_manager.disconnect(this._workspaceSignal);
+        for (const [window, ids] of this._windowSignals) {
             for (const id of ids)
                 window.disconnect(id);
         }
-        this._waitingToShow.clear();
+        this._windowSignals.clear();
+        this._displaySignals = [];
+        this._workspaceSignal = 0;
         this._trackerSignal = 0;
         this._cancellable = null;
         this._connection = null;
         this._owner = null;
-        this._programPid = 0;
+        this._pid = 0;
+        this._accepted = false;
         this._lastWindowId = null;
         this._lastMonitor = -1;
         this._reportNextMove = false;
     }
 
-    // The bus vouches for the process behind the name; what the program
-    // would say of itself is not asked.
-    _askProgramPid() {
+    // The bus vouches for the process behind the name; what the owner would
+    // say of itself is not asked.
+    _askOwnersProcess() {
         const owner = this._owner;
         this._connection.call('org.freedesktop.DBus', '/org/freedesktop/DBus',
             'org.freedesktop.DBus', 'GetConnectionUnixProcessID',
@@ -176,75 +249,104 @@ class QuillmereReporter {
                     [pid] = connection.call_finish(result).deepUnpack();
                 } catch (e) {
                     if (!e.matches(Gio.IOErrorEnum, Gio.IOErrorEnum.CANCELLED))
-                        logError(e, 'Quillmere: cannot learn the program\'s process');
+                        logError(e, 'Quillmere: cannot learn which process owns its bus name');
                     return;
                 }
-                if (owner !== this._owner || pid <= 0)
+                if (owner !== this._owner || !(pid > 0))
                     return;
-                this._programPid = pid;
+                const why = whyNotQuillmere(pid, installedPrograms(this._folder));
+                if (why) {
+                    log(`Quillmere: process ${pid} owns ${PROGRAM_NAME}, but ${why}; telling it nothing`);
+                    return;
+                }
+                this._pid = pid;
                 for (const actor of global.get_window_actors())
-                    this._keepAboveIfOurs(actor.get_meta_window());
+                    this._considerWindow(actor.get_meta_window());
             });
     }
 
-    _keepAboveIfOurs(window) {
-        if (!window || !this._programPid || window.get_pid() !== this._programPid)
+    _windowCreated(window) {
+        this._watchWindow(window);
+        this._considerWindow(window);
+    }
+
+    // Each window's changes that can put another window under a resting
+    // pointer.
+    _watchWindow(window) {
+        if (!window || this._windowSignals.has(window))
             return;
-        // The state is set once the shell has placed and shown the window.
+        const changed = () => this._sceneChanged();
+        this._windowSignals.set(window, [
+            window.connect('position-changed', changed),
+            window.connect('size-changed', changed),
+            window.connect('notify::minimized', changed),
+            window.connect('shown', () => {
+                this._considerWindow(window);
+                this._sceneChanged();
+            }),
+            window.connect('unmanaged', () => {
+                for (const id of this._windowSignals.get(window) || [])
+                    window.disconnect(id);
+                this._windowSignals.delete(window);
+            }),
+        ]);
+    }
+
+    // A native window of the checked process, once the shell shows it:
+    // from the first one on, the program is told, and each is kept above.
+    _considerWindow(window) {
+        if (!this._pid || !isProgramWindow(window, this._pid))
+            return;
         const actor = window.get_compositor_private();
-        if (!actor || !actor.visible) {
-            if (!this._waitingToShow.has(window)) {
-                const stopWaiting = () => {
-                    for (const id of this._waitingToShow.get(window))
-                        window.disconnect(id);
-                    this._waitingToShow.delete(window);
-                };
-                this._waitingToShow.set(window, [
-                    window.connect('shown', () => {
-                        stopWaiting();
-                        this._keepAboveIfOurs(window);
-                    }),
-                    window.connect('unmanaged', stopWaiting),
-                ]);
-            }
-            return;
-        }
-        if (!window.is_above())
+        if (!actor || !actor.visible)
+            return;  // its 'shown' comes later
+        if (!this._accepted && window.get_wm_class() === PROGRAM_APP_ID)
+            this._accept();
+        if (this._accepted && !window.is_above())
             window.make_above();
     }
 
-    // The program takes a new window only once the pointer has moved: after
-    // a change under a resting pointer, the next move is reported as well,
-    // or the program would keep describing a window that has gone.
+    _accept() {
+        this._accepted = true;
+        this._trackerSignal = this._tracker.connect('position-invalidated', () => this._moved());
+        this._check(true);
+    }
+
+    // The program takes a new window only once the pointer has moved since
+    // it last took one: after a change under a resting pointer, the next
+    // move is reported as well.
     _moved() {
         const always = this._reportNextMove;
         this._reportNextMove = false;
         this._check(always);
     }
 
-    _restacked() {
-        const before = this._lastWindowId;
-        this._check(false);
-        if (this._lastWindowId !== before)
+    _sceneChanged() {
+        if (this._check(false))
             this._reportNextMove = true;
     }
 
+    // Sends a report when the answer differs from the last one, or always;
+    // says whether the window differs.
     _check(always) {
-        if (!this._connection)
-            return;
+        if (!this._accepted)
+            return false;
         const [x, y, modifiers] = global.get_pointer();
         const window = windowAt(x, y);
         const windowId = window ? window.get_id() : 0;
         const monitor = global.display.get_current_monitor();
-        if (!always && windowId === this._lastWindowId && monitor === this._lastMonitor)
-            return;
+        const changed = windowId !== this._lastWindowId;
+        if (!always && !changed && monitor === this._lastMonitor)
+            return false;
         this._lastWindowId = windowId;
         this._lastMonitor = monitor;
         this._send(describe(x, y, modifiers, window));
+        return changed;
     }
 
-    // Queued without waiting for any reply: the shell's main loop never
-    // blocks on the program.
+    // Queued without waiting for any reply, so that the shell's main loop
+    // never blocks on the program, and addressed to the checked owner
+    // alone.
     _send(report) {
         const message = Gio.DBusMessage.new_method_call(this._owner, PROGRAM_PATH,
             PROGRAM_INTERFACE, 'Report');

@@ -10,9 +10,9 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 
-#include "app/qt_compositor_binding.h"
 #include "app/qt_lost_server.h"
 #include "app/qt_quit_signals.h"
+#include "desktop/compositor_binding.h"
 
 namespace {
 
@@ -28,6 +28,7 @@ void Tell(const char* line) {
 class TellingSide final : public CompositorSide {
   public:
     std::string BusName() const override { return "org.example.TestCompositor"; }
+    std::string PartName() const override { return "the telling side"; }
     void Start() override {
         Tell("started");
         if (refuse) {
@@ -37,20 +38,16 @@ class TellingSide final : public CompositorSide {
     void Stop() override { Tell("stopped"); }
 };
 
-std::unique_ptr<CompositorSide> MakeTellingSide(QDBusConnection&) {
-    return std::make_unique<TellingSide>();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     refuse = argc > 1 && std::strcmp(argv[1], "refuse") == 0;
     QCoreApplication application(argc, argv);
     app::QuitOnSignals();
-    const app::CompositorEntry entry{"test", "org.example.TestCompositor", MakeTellingSide};
     try {
-        app::CompositorBinding binding(entry, QDBusConnection::sessionBus(), nullptr,
-                                       app::ExitForLostServer);
+        CompositorBinding binding(std::make_unique<TellingSide>(), QDBusConnection::sessionBus(),
+                                  CompositorBinding::Owner::Unchecked, nullptr);
+        binding.Watch({.Reported = {}, .Gone = app::ExitForLostServer, .Silent = {}});
         Tell("ready");
         return QCoreApplication::exec();
     } catch (const DesktopUnavailable& unavailable) {

@@ -9,9 +9,9 @@ namespace {
 
 // Two compositors under made-up names: the choice must take its names and
 // order from the table it is given, not know any compositor itself.
-const std::vector<std::pair<std::string, std::string>> kCompositors = {
-    {"alpha", "org.example.Alpha"},
-    {"beta", "org.example.Beta"},
+const std::vector<DesktopChoiceInput::Compositor> kCompositors = {
+    {"alpha", "org.example.Alpha", "ALPHA"},
+    {"beta", "org.example.Beta", "BetaDE"},
 };
 
 TEST(DesktopChoice, FollowsOptionsThenSessionThenTheBus) {
@@ -160,6 +160,62 @@ TEST(DesktopChoice, AnUnknownForcedDesktopIsRefusedWithTheKnownOnes) {
         input.Forced = name;
         EXPECT_EQ(ChooseDesktop(input).Refused,
                   "there is no desktop \"" + std::string(name) + "\"; known are x11|alpha|beta");
+    }
+}
+
+// On GNOME any client may hold KWin's name: the session's own word on its
+// desktop comes before the table's order.
+TEST(DesktopChoice, TheSessionsNamedDesktopComesFirstIfItAnswers) {
+    const struct {
+        const char* Why;
+        const char* CurrentDesktop;
+        std::set<std::string> Answering;
+        const char* Compositor;
+        const char* Line;
+    } rows[] = {
+        {"named second, both answer", "BetaDE", {"org.example.Alpha", "org.example.Beta"}, "beta",
+         "Desktop in use: beta (Wayland session of BetaDE, org.example.Beta answers on the "
+         "session bus)"},
+        {"several names, the first known wins", "ubuntu:BetaDE:ALPHA",
+         {"org.example.Alpha", "org.example.Beta"}, "beta", nullptr},
+        {"named, but not answering: the first that answers", "BetaDE", {"org.example.Alpha"},
+         "alpha",
+         "Desktop in use: alpha (Wayland session, org.example.Alpha answers on the session "
+         "bus)"},
+        {"named nothing known: the table's order", "Unity",
+         {"org.example.Beta", "org.example.Alpha"}, "alpha", nullptr},
+        {"names are matched whole and by case", "betade:Beta:BetaDEX",
+         {"org.example.Alpha", "org.example.Beta"}, "alpha", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Why);
+        DesktopChoiceInput input;
+        input.WaylandSession = true;
+        input.Compositors = kCompositors;
+        input.CurrentDesktops = SplitCurrentDesktops(row.CurrentDesktop);
+        input.Answering = row.Answering;
+        const DesktopChoice choice = ChooseDesktop(input);
+        EXPECT_EQ(choice.Kind, DesktopKind::Compositor);
+        EXPECT_EQ(choice.Compositor, row.Compositor);
+        if (row.Line != nullptr) {
+            EXPECT_EQ(DesktopInUseLine(choice), row.Line);
+        }
+    }
+}
+
+TEST(DesktopChoice, SplitsTheSessionsDesktopNamesAtColons) {
+    const struct {
+        const char* Value;
+        std::vector<std::string> Names;
+    } rows[] = {
+        {"", {}},
+        {"KDE", {"KDE"}},
+        {"ubuntu:GNOME", {"ubuntu", "GNOME"}},
+        {"::GNOME::", {"GNOME"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Value);
+        EXPECT_EQ(SplitCurrentDesktops(row.Value), row.Names);
     }
 }
 

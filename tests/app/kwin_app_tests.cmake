@@ -11,13 +11,13 @@ target_link_libraries(quillmere_kwin_harness PUBLIC
     quillmere_program_harness quillmere_kwin_fake_pointer Qt6::DBus)
 
 # A native Wayland window of known size.
-add_executable(quillmere_wayland_test_window ${CMAKE_CURRENT_LIST_DIR}/wayland_test_window.cpp)
-target_link_libraries(quillmere_wayland_test_window PRIVATE Qt6::Widgets)
+add_executable(quillmere_wayland_test_window ${CMAKE_CURRENT_LIST_DIR}/wayland_test_window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_report_receiver.cpp)
+target_link_libraries(quillmere_wayland_test_window PRIVATE Qt6::Widgets Qt6::DBus)
 
 add_executable(quillmere_kwin_script_tests ${CMAKE_CURRENT_LIST_DIR}/kwin_script_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/qt_event_loop_test_main.cpp)
 target_compile_definitions(quillmere_kwin_script_tests PRIVATE
-    QUILLMERE_KWIN_SCRIPT="${CMAKE_BINARY_DIR}/share/quillmere/kwin_window_reports.js"
     QUILLMERE_WAYLAND_TEST_WINDOW="$<TARGET_FILE:quillmere_wayland_test_window>")
 target_link_libraries(quillmere_kwin_script_tests PRIVATE
     quillmere_kwin_harness quillmere_compositor GTest::gtest)
@@ -34,7 +34,6 @@ add_executable(quillmere_kwin_measure
 )
 set_target_properties(quillmere_kwin_measure PROPERTIES AUTOMOC ON)
 target_compile_definitions(quillmere_kwin_measure PRIVATE
-    QUILLMERE_KWIN_SCRIPT="${CMAKE_BINARY_DIR}/share/quillmere/kwin_window_reports.js"
     QUILLMERE_WAYLAND_TEST_WINDOW="$<TARGET_FILE:quillmere_wayland_test_window>"
     QUILLMERE_SESSION_BUS_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_session_bus.sh")
 target_link_libraries(quillmere_kwin_measure PRIVATE quillmere_kwin_harness quillmere_compositor)

@@ -78,7 +78,7 @@ double KWinMillisecondsForMoves(KWinSession& session, KWinFakePointer& pointer,
 
 int MeasureScript() {
     KWinSession session;
-    WindowReportReceiver receiver(session.SessionAddress(), 1);
+    WindowReportReceiver receiver(session.SessionAddress());
     KWinFakePointer pointer(session.WaylandSocket());
     TestClient x(session.XDisplay());
     x.CreateManaged({100, 100, 400, 500}, "Left", "Measure");
@@ -88,7 +88,8 @@ int MeasureScript() {
     // Once KWin has settled after start-up; then rounds with and without
     // the script take turns, so that both see the same load on the machine.
     KWinMillisecondsForMoves(session, pointer, receiver);
-    auto side = MakeKWinSideWithScript(receiver.Bus(), QUILLMERE_KWIN_SCRIPT);
+    setenv("XDG_RUNTIME_DIR", session.RuntimeDirectory().c_str(), 1);
+    auto side = MakeKWinSide(receiver.Bus());
     std::vector<double> without;
     std::vector<double> with;
     for (int round = 0; round < 5; ++round) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <filesystem>
 #include <fstream>
@@ -78,15 +79,18 @@ bool IsScriptLoaded(QDBusConnection& bus) {
 
 class KWinScript : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { session_ = new KWinSession(); }
+    static void SetUpTestSuite() {
+        session_ = new KWinSession();
+        // Where the side writes the script for KWin to read.
+        setenv("XDG_RUNTIME_DIR", session_->RuntimeDirectory().c_str(), 1);
+    }
     static void TearDownTestSuite() {
         delete session_;
         session_ = nullptr;
     }
 
     void SetUp() override {
-        receiver_ = std::make_unique<WindowReportReceiver>(session_->SessionAddress(),
-                                                           ownPid_ > 0 ? ownPid_ : 1);
+        receiver_ = std::make_unique<WindowReportReceiver>(session_->SessionAddress());
         pointer_ = std::make_unique<KWinFakePointer>(session_->WaylandSocket());
         x_ = std::make_unique<TestClient>(session_->XDisplay());
         // Every test starts with the pointer on the bare desktop.
@@ -106,7 +110,7 @@ class KWinScript : public ::testing::Test {
 
     // Loads the script and returns the report it sends at start.
     QVariantMap StartScript() {
-        side_ = MakeKWinSideWithScript(receiver_->Bus(), QUILLMERE_KWIN_SCRIPT);
+        side_ = MakeKWinSide(receiver_->Bus());
         const std::size_t before = receiver_->Reports().size();
         side_->Start();
         EXPECT_TRUE(receiver_->WaitFor([&] { return receiver_->Reports().size() > before; }))
@@ -126,13 +130,17 @@ class KWinScript : public ::testing::Test {
         return receiver_->Reports().back();
     }
 
-    // A native Wayland window of the given inside size, placed by KWin.
+    // A native Wayland window of the given inside size, placed by KWin;
+    // with reports, its process stands for the program.
     ChildProcess& OpenWaylandWindow(const std::string& title, int width, int height,
-                                    bool decorated) {
+                                    bool decorated, bool reports = false) {
         std::vector<std::string> command{QUILLMERE_WAYLAND_TEST_WINDOW, title,
                                          std::to_string(width), std::to_string(height)};
         if (!decorated) {
             command.push_back("undecorated");
+        }
+        if (reports) {
+            command.push_back("reports");
         }
         std::vector<std::string> environment = session_->ClientEnvironment();
         environment.push_back("DISPLAY");
@@ -150,7 +158,6 @@ class KWinScript : public ::testing::Test {
     }
 
     static KWinSession* session_;
-    static pid_t ownPid_;
     std::unique_ptr<WindowReportReceiver> receiver_;
     std::unique_ptr<KWinFakePointer> pointer_;
     std::unique_ptr<TestClient> x_;
@@ -159,7 +166,33 @@ class KWinScript : public ::testing::Test {
 };
 
 KWinSession* KWinScript::session_ = nullptr;
-pid_t KWinScript::ownPid_ = 0;
+
+// The folders the side has left in the runtime folder.
+std::vector<std::string> ScriptFolders(const std::string& runtime) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime)) {
+        if (entry.path().filename().string().rfind("quillmere-kwin-", 0) == 0) {
+            found.push_back(entry.path().string());
+        }
+    }
+    return found;
+}
+
+// The titles a stand-in program in a process of its own has been told, in
+// order, from its "report TITLE" lines.
+std::vector<std::string> ToldTitles(ChildProcess& program) {
+    std::vector<std::string> titles;
+    const std::string out = program.Stdout();
+    for (std::size_t at = out.find("report "); at != std::string::npos;
+         at = out.find("report ", at + 1)) {
+        const std::size_t end = out.find('\n', at);
+        if (end == std::string::npos) {
+            break;
+        }
+        titles.push_back(out.substr(at + 7, end - at - 7));
+    }
+    return titles;
+}
 
 TEST_F(KWinScript, ReportsOnceAtStartWithThePointerAndThePrimaryOutput) {
     const QVariantMap report = StartScript();
@@ -323,27 +356,65 @@ TEST_F(KWinScript, CarriesTitlesWholeUpToAKilobyteAndNeverSplitsACharacter) {
 }
 
 TEST_F(KWinScript, KeepsTheProgramsOwnWaylandWindowsAboveAndNoOther) {
-    // The program is the process of the first Wayland window.
-    ChildProcess& own = OpenWaylandWindow("Own window", 300, 200, true);
-    ownPid_ = own.Pid();
-    receiver_.reset();
-    receiver_ = std::make_unique<WindowReportReceiver>(session_->SessionAddress(), ownPid_);
+    // The program, in a process of its own with its window and its
+    // connection: the bus tells the script which process that is.
+    ChildProcess& program = OpenWaylandWindow("Own window", 300, 200, true, true);
+    ASSERT_TRUE(WaitUntil([&] { return program.Stdout().find("bus :") != std::string::npos; }));
+    const std::string out = program.Stdout();
+    const std::size_t name = out.find("bus :") + 4;
+    const std::string uniqueName = out.substr(name, out.find('\n', name) - name);
     // An X11 window cannot pass for the program by naming its process.
     const xcb_window_t impostor = OpenX11Window({20, 20, 220, 220}, "Impostor");
-    const std::string pid = std::to_string(ownPid_);
-    const uint32_t pidValue = static_cast<uint32_t>(ownPid_);
+    const uint32_t pidValue = static_cast<uint32_t>(program.Pid());
     x_->SetProperty(impostor, "_NET_WM_PID", "CARDINAL", 32,
                     std::string(reinterpret_cast<const char*>(&pidValue), 4));
-    StartScript();
+    side_ = MakeKWinSideReportingTo(receiver_->Bus(), uniqueName);
+    side_->Start();
+    ASSERT_TRUE(WaitUntil([&] { return !ToldTitles(program).empty(); })) << session_->Log();
+    // Nothing reaches the connection that loaded the script.
     receiver_->Settle();
+    EXPECT_TRUE(receiver_->Reports().empty());
 
     // A window opened later, over the middle of the screen where KWin put
     // the program's, stays below it; so does one of X11.
     OpenWaylandWindow("Later window", 500, 400, true);
-    EXPECT_EQ(Str(MoveTo(kScreenWidth / 2, kScreenHeight / 2), "title"), "Own window");
+    pointer_->MoveTo(kScreenWidth / 2, kScreenHeight / 2);
+    ASSERT_TRUE(WaitUntil([&] { return ToldTitles(program).back() == "Own window"; }))
+        << ToldTitles(program).back();
     OpenX11Window({30, 30, 230, 230}, "Later X11 window");
-    EXPECT_EQ(Str(MoveTo(40, 60), "title"), "Later X11 window");
-    ownPid_ = 0;
+    pointer_->MoveTo(40, 60);
+    EXPECT_TRUE(WaitUntil([&] { return ToldTitles(program).back() == "Later X11 window"; }))
+        << ToldTitles(program).back();
+}
+
+TEST_F(KWinScript, NoOtherConnectionHearsItNotEvenOneThatTakesTheProgramsName) {
+    const xcb_window_t left = OpenX11Window({100, 100, 400, 400}, "Left");
+    OpenX11Window({600, 100, 900, 400}, "Right");
+    // Waits for the program's name, and gets it as soon as the program lets
+    // it go.
+    WindowReportReceiver impostor(session_->SessionAddress(), WindowReportReceiver::Name::Queued);
+    StartScript();
+    const TRect frame = FrameOf(*x_, left);
+    EXPECT_EQ(Str(MoveTo(frame.Left + 5, frame.Top + 5), "title"), "Left");
+
+    receiver_->Bus().interface()->unregisterService(
+        QStringLiteral("example.quillmere.Quillmere"));
+    ASSERT_TRUE(impostor.WaitFor([&] { return impostor.OwnsName(); }));
+    EXPECT_EQ(Str(MoveTo(700, 200), "title"), "Right");
+    EXPECT_EQ(Str(MoveTo(200, 200), "title"), "Left");
+    impostor.Settle();
+    EXPECT_TRUE(impostor.Reports().empty());
+}
+
+TEST_F(KWinScript, TheScriptFileIsGoneOnceKWinHasReadItAndLeftoverFoldersWithIt) {
+    // A folder left by a run that was killed before KWin read its script.
+    const std::string leftover = session_->RuntimeDirectory() + "/quillmere-kwin-Ab3dE9";
+    std::filesystem::create_directories(leftover);
+    std::ofstream(leftover + "/window-reports.js") << "print('left over');\n";
+    StartScript();
+    side_->FirstReportArrived();
+    EXPECT_TRUE(ScriptFolders(session_->RuntimeDirectory()).empty());
+    EXPECT_TRUE(IsScriptLoaded(receiver_->Bus()));
 }
 
 TEST_F(KWinScript, StopUnloadsByNameAndMayBeCalledTwice) {
@@ -360,36 +431,38 @@ TEST_F(KWinScript, StopUnloadsByNameAndMayBeCalledTwice) {
     EXPECT_EQ(receiver_->Reports().size(), before);
 }
 
-TEST_F(KWinScript, ALeftoverFromAKilledRunIsReplaced) {
+TEST_F(KWinScript, ALeftoverFromAKilledRunIsReplacedAndHeardByNoOne) {
     OpenX11Window({100, 100, 400, 400}, "Somewhere");
-    // A run that ended without Stop leaves its script in KWin.
-    auto leftover = MakeKWinSideWithScript(receiver_->Bus(), QUILLMERE_KWIN_SCRIPT);
+    // A run that was killed: its connection is gone, its script is left
+    // in KWin, addressing a unique name that nobody can own again.
+    auto killed = std::make_unique<WindowReportReceiver>(session_->SessionAddress(),
+                                                         WindowReportReceiver::Name::NotOwned);
+    auto leftover = MakeKWinSide(killed->Bus());
     leftover->Start();
-    // KWin runs a started script a moment later.
-    ASSERT_TRUE(receiver_->WaitFor([&] { return !receiver_->Reports().empty(); }));
-    StartScript();
-    EXPECT_TRUE(IsScriptLoaded(receiver_->Bus()));
-    // One script runs: one report per change, not two.
+    ASSERT_TRUE(killed->WaitFor([&] { return !killed->Reports().empty(); }));
+    killed.reset();
+    // Heard by no one meanwhile, not even by the owner of the program's name.
     const std::size_t before = receiver_->Reports().size();
     MoveTo(200, 200);
     MoveTo(kScreenWidth - 5, kScreenHeight - 5);
-    EXPECT_EQ(receiver_->Reports().size(), before + 2);
+    EXPECT_EQ(receiver_->Reports().size(), before);
+
+    StartScript();
+    EXPECT_TRUE(IsScriptLoaded(receiver_->Bus()));
+    // One script runs: one report per change, not two.
+    const std::size_t started = receiver_->Reports().size();
+    MoveTo(200, 200);
+    MoveTo(kScreenWidth - 5, kScreenHeight - 5);
+    EXPECT_EQ(receiver_->Reports().size(), started + 2);
 }
 
 TEST_F(KWinScript, StartFailsWithOneLineWhereItCannotLoad) {
-    const std::string folder = session_->RuntimeDirectory() + "/scripts";
+    const std::string folder = session_->RuntimeDirectory() + "/elsewhere";
     std::filesystem::create_directories(folder);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    const std::string writable = folder + "/writable.js";
-    std::filesystem::copy_file(QUILLMERE_KWIN_SCRIPT, writable,
-                               std::filesystem::copy_options::overwrite_existing);
-    chmod(writable.c_str(), 0666);
-    // Another user's: only a test run by root can make one.
-    const std::string foreign = folder + "/foreign.js";
-    std::filesystem::copy_file(QUILLMERE_KWIN_SCRIPT, foreign,
-                               std::filesystem::copy_options::overwrite_existing);
-    const bool foreignMade = chown(foreign.c_str(), 65534, 65534) == 0;
-
+    // A runtime folder that others may change.
+    const std::string shared = folder + "/shared";
+    std::filesystem::create_directories(shared);
+    chmod(shared.c_str(), 0777);
     // A bus on which no KWin runs.
     const std::string emptyBus = "unix:path=" + folder + "/bus";
     ChildProcess daemon(
@@ -401,20 +474,24 @@ TEST_F(KWinScript, StartFailsWithOneLineWhereItCannotLoad) {
     struct Case {
         const char* what;
         QDBusConnection* bus;
-        std::string script;
+        const char* runtime;  // XDG_RUNTIME_DIR, or nothing for none
     };
+    const std::string own = session_->RuntimeDirectory();
     QDBusConnection& bus = receiver_->Bus();
-    std::vector<Case> cases = {
-        {"no script", &bus, ""},
-        {"script others may change", &bus, writable},
-        {"no KWin", &elsewhere, QUILLMERE_KWIN_SCRIPT},
+    const Case cases[] = {
+        {"no runtime folder", &bus, nullptr},
+        {"a runtime folder others may change", &bus, shared.c_str()},
+        {"a runtime folder that is not there", &bus, "/nonexistent/run"},
+        {"no KWin", &elsewhere, own.c_str()},
     };
-    if (foreignMade) {
-        cases.push_back({"another user's script", &bus, foreign});
-    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto side = MakeKWinSideWithScript(*c.bus, c.script);
+        if (c.runtime != nullptr) {
+            setenv("XDG_RUNTIME_DIR", c.runtime, 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+        auto side = MakeKWinSide(*c.bus);
         try {
             side->Start();
             ADD_FAILURE() << "started";
@@ -423,9 +500,12 @@ TEST_F(KWinScript, StartFailsWithOneLineWhereItCannotLoad) {
             EXPECT_EQ(message.find('\n'), std::string::npos) << message;
             EXPECT_EQ(message.rfind("KWin: ", 0), 0u) << message;
         }
-        EXPECT_FALSE(IsScriptLoaded(bus));
         side->Stop();
+        EXPECT_FALSE(IsScriptLoaded(bus));
+        EXPECT_TRUE(ScriptFolders(own).empty());
+        EXPECT_TRUE(ScriptFolders(shared).empty());
     }
+    setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
     QDBusConnection::disconnectFromBus("no-kwin");
 }
 

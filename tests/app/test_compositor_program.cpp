@@ -11,6 +11,7 @@ namespace {
 class NothingToPutIn final : public quillmere::CompositorSide {
   public:
     std::string BusName() const override { return "org.example.TestCompositor"; }
+    std::string PartName() const override { return "the test's compositor"; }
     void Start() override {}
     void Stop() override {}
 };
@@ -22,6 +23,10 @@ std::unique_ptr<quillmere::CompositorSide> MakeSide(QDBusConnection&) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return quillmere::app::RunProgram(argc, argv,
-                                      {{"test", "org.example.TestCompositor", MakeSide}});
+    // The test itself reports, while weston serves the display: its owner
+    // is taken unchecked.
+    return quillmere::app::RunProgram(
+        argc, argv,
+        {{"test", "org.example.TestCompositor", "Test", MakeSide,
+          quillmere::CompositorBinding::Owner::Unchecked}});
 }

@@ -5,13 +5,21 @@
 // window it manages and shows; ends on SIGTERM, and its window with it. Its
 // class is quillmere-test-window.
 //
-//     quillmere_wayland_test_window TITLE WIDTH HEIGHT [undecorated]
+// With "reports" it also stands for the program in a process of its own: it
+// serves the program's object on the session bus, prints "bus NAME" with
+// its unique name, and "report TITLE" for each report that reaches it.
+//
+//     quillmere_wayland_test_window TITLE WIDTH HEIGHT [undecorated] [reports]
 #include <QApplication>
 #include <QEvent>
 #include <QPalette>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
+
+#include "window_report_receiver.h"
 
 namespace {
 
@@ -37,7 +45,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "wayland");
     QApplication app(argc, argv);
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s TITLE WIDTH HEIGHT [undecorated]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s TITLE WIDTH HEIGHT [undecorated] [reports]\n", argv[0]);
         return 2;
     }
     // The class by which KWin's window rules know it.
@@ -45,8 +53,23 @@ int main(int argc, char** argv) {
     QWidget window;
     window.setWindowTitle(QString::fromUtf8(argv[1]));
     window.setFixedSize(std::stoi(argv[2]), std::stoi(argv[3]));
-    if (argc > 4 && std::string(argv[4]) == "undecorated") {
-        window.setWindowFlag(Qt::FramelessWindowHint);
+    std::unique_ptr<quillmere::testing::WindowReportReceiver> receiver;
+    for (int i = 4; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "undecorated") {
+            window.setWindowFlag(Qt::FramelessWindowHint);
+        } else if (option == "reports") {
+            using quillmere::testing::WindowReportReceiver;
+            receiver = std::make_unique<WindowReportReceiver>(
+                std::getenv("DBUS_SESSION_BUS_ADDRESS"), WindowReportReceiver::Name::NotOwned);
+            receiver->OnReport([](const QVariantMap& report) {
+                std::printf("report %s\n",
+                            report.value(QStringLiteral("title")).toString().toUtf8().constData());
+                std::fflush(stdout);
+            });
+            std::printf("bus %s\n", receiver->UniqueName().toUtf8().constData());
+            std::fflush(stdout);
+        }
     }
     window.setAutoFillBackground(true);
     window.setPalette(QPalette(Qt::darkCyan));

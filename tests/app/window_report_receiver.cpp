@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,14 +16,33 @@ const QString kName = QStringLiteral("example.quillmere.Quillmere");
 const QString kPath = QStringLiteral("/example/quillmere/Quillmere");
 const QString kInterface = QStringLiteral("example.quillmere.WindowReports1");
 
+// Each receiver a connection of its own, so that a test may hold several.
+QString NextConnectionName() {
+    static int count = 0;
+    return QStringLiteral("quillmere-report-receiver-%1").arg(++count);
+}
+
 }  // namespace
 
-WindowReportReceiver::WindowReportReceiver(const std::string& busAddress, std::uint32_t processId)
-    : connectionName_(QStringLiteral("quillmere-report-receiver")),
-      bus_(QDBusConnection::connectToBus(QString::fromStdString(busAddress), connectionName_)),
-      processId_(processId) {
-    if (!bus_.isConnected() || !bus_.registerService(kName) ||
+WindowReportReceiver::WindowReportReceiver(const std::string& busAddress, Name name)
+    : connectionName_(NextConnectionName()),
+      bus_(QDBusConnection::connectToBus(QString::fromStdString(busAddress), connectionName_)) {
+    if (!bus_.isConnected() ||
         !bus_.registerVirtualObject(kPath, this, QDBusConnection::SingleNode)) {
+        throw std::runtime_error("report receiver: cannot serve " + kPath.toStdString() + ": " +
+                                 bus_.lastError().message().toStdString());
+    }
+    if (name == Name::NotOwned) {
+        return;
+    }
+    const auto registered = bus_.interface()->registerService(
+        kName,
+        name == Name::Queued ? QDBusConnectionInterface::QueueService
+                             : QDBusConnectionInterface::DontQueueService,
+        QDBusConnectionInterface::DontAllowReplacement);
+    if (!registered.isValid() ||
+        (name == Name::Owned &&
+         registered.value() != QDBusConnectionInterface::ServiceRegistered)) {
         throw std::runtime_error("report receiver: cannot own " + kName.toStdString() + ": " +
                                  bus_.lastError().message().toStdString());
     }
@@ -32,6 +52,10 @@ WindowReportReceiver::~WindowReportReceiver() {
     bus_.unregisterObject(kPath);
     bus_.unregisterService(kName);
     QDBusConnection::disconnectFromBus(connectionName_);
+}
+
+bool WindowReportReceiver::OwnsName() const {
+    return bus_.interface()->serviceOwner(kName).value() == bus_.baseService();
 }
 
 bool WindowReportReceiver::WaitFor(const std::function<bool()>& condition,
@@ -55,13 +79,13 @@ QVariantMap WindowReportReceiver::Next(std::chrono::milliseconds timeout) {
     return reports_[before];
 }
 
-void WindowReportReceiver::Settle() {
-    // A report is sent while KWin handles the move, before the move's
-    // round trip ends; one that had been sent would be here by now. A
-    // ping to KWin's connection makes sure of that: the bus delivers in order.
+void WindowReportReceiver::Settle(const QString& peer) {
+    // A report is sent while the compositor handles the move, before the
+    // move's round trip ends; one that had been sent would be here by now,
+    // and the ping's answer comes after it.
     QDBusMessage ping = QDBusMessage::createMethodCall(
-        QStringLiteral("org.kde.KWin"), QStringLiteral("/KWin"),
-        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+        peer, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
+        QStringLiteral("Ping"));
     bus_.call(ping, QDBus::Block, 5000);
     QCoreApplication::processEvents();
 }
@@ -75,15 +99,15 @@ bool WindowReportReceiver::handleMessage(const QDBusMessage& message,
     if (message.interface() != kInterface) {
         return false;
     }
-    if (message.member() == QStringLiteral("ProcessId")) {
-        connection.send(message.createReply(QVariant::fromValue(processId_)));
-        return true;
-    }
+    (void)connection;
     if (message.member() == QStringLiteral("Report") && message.arguments().size() == 1) {
         const QVariant argument = message.arguments().front();
         reports_.push_back(argument.canConvert<QDBusArgument>()
                                ? qdbus_cast<QVariantMap>(argument.value<QDBusArgument>())
                                : argument.toMap());
+        if (onReport_) {
+            onReport_(reports_.back());
+        }
         return true;
     }
     return false;

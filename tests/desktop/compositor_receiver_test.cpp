@@ -1,5 +1,7 @@
 #include "desktop/compositor_receiver.h"
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
@@ -61,19 +63,16 @@ bool RunUntil(const std::function<bool()>& done) {
     return done();
 }
 
-// Asks the receiver for its process over the same connection. A bus keeps
-// one sender's messages in order, so once the answer is back every earlier
+// A round trip to the receiver over the same connection. A bus keeps one
+// sender's messages in order, so once the answer is back every earlier
 // report of that sender has been handled.
-std::optional<uint> AskProcessId(QDBusConnection& from) {
-    QDBusPendingCallWatcher watcher(from.asyncCall(Call(QStringLiteral("ProcessId"))));
-    if (!RunUntil([&] { return watcher.isFinished(); }) || watcher.isError()) {
-        return std::nullopt;
-    }
-    const QDBusMessage reply = watcher.reply();
-    if (reply.arguments().size() != 1) {
-        return std::nullopt;
-    }
-    return reply.arguments().constFirst().toUInt();
+bool RoundTrip(QDBusConnection& from) {
+    QDBusMessage ping = QDBusMessage::createMethodCall(
+        QString::fromLatin1(CompositorReceiver::kBusName),
+        QString::fromLatin1(CompositorReceiver::kObjectPath),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    QDBusPendingCallWatcher watcher(from.asyncCall(ping));
+    return RunUntil([&] { return watcher.isFinished(); }) && !watcher.isError();
 }
 
 QVariantMap GoodReport() {
@@ -102,9 +101,12 @@ class CompositorReceiverTest : public ::testing::Test {
         ASSERT_TRUE(compositor_.registerService(kCompositorName));
     }
 
-    std::unique_ptr<CompositorReceiver> StartReceiver() {
+    // The compositor's connection is this process's, so this process is
+    // the display's server unless the test says otherwise.
+    std::unique_ptr<CompositorReceiver> StartReceiver(
+        std::optional<pid_t> displayServer = getpid()) {
         return std::make_unique<CompositorReceiver>(
-            program_, kCompositorName,
+            program_, kCompositorName, displayServer,
             [this](const CompositorReport& report) { reports_.push_back(report); },
             [this](const std::string& message) { goneMessages_.push_back(message); });
     }
@@ -120,11 +122,11 @@ TEST_F(CompositorReceiverTest, TakesReportsOnlyFromTheCompositorsOwner) {
     const auto receiver = StartReceiver();
     QDBusConnection impostor = bus_.Connect(QStringLiteral("impostor"));
     SendReport(impostor, GoodReport());
-    ASSERT_TRUE(AskProcessId(impostor).has_value());
+    ASSERT_TRUE(RoundTrip(impostor));
     EXPECT_TRUE(reports_.empty());
 
     SendReport(compositor_, GoodReport());
-    ASSERT_TRUE(AskProcessId(compositor_).has_value());
+    ASSERT_TRUE(RoundTrip(compositor_));
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_EQ(reports_[0].Title, "Notes");
     EXPECT_EQ(reports_[0].Frame, (TRect{1300, 200, 1700, 500}));
@@ -142,7 +144,7 @@ TEST_F(CompositorReceiverTest, NumbersOfEveryIntegerWidthAndDoublesArrive) {
     report[QStringLiteral("width")] = QVariant::fromValue(ushort(400));
     report[QStringLiteral("shift")] = true;
     SendReport(compositor_, report);
-    ASSERT_TRUE(AskProcessId(compositor_).has_value());
+    ASSERT_TRUE(RoundTrip(compositor_));
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_EQ(reports_[0].Pointer, (TPoint{1401, 301}));
     EXPECT_EQ(reports_[0].Primary, (TRect{1280, 0, 3200, 1080}));
@@ -175,9 +177,7 @@ TEST_F(CompositorReceiverTest, DropsMalformedReportsAndKeepsServing) {
     compositor_.send(wrongSignature);
     SendReport(compositor_, QVariantMap());
 
-    const auto pid = AskProcessId(compositor_);
-    ASSERT_TRUE(pid.has_value());
-    EXPECT_EQ(*pid, static_cast<uint>(getpid()));
+    ASSERT_TRUE(RoundTrip(compositor_));
     EXPECT_TRUE(reports_.empty());
     EXPECT_TRUE(goneMessages_.empty());
 }
@@ -186,7 +186,8 @@ TEST_F(CompositorReceiverTest, ASecondProgramIsRefusedItsName) {
     const auto first = StartReceiver();
     QDBusConnection second = bus_.Connect(QStringLiteral("second"));
     try {
-        CompositorReceiver receiver(second, kCompositorName, [](const CompositorReport&) {}, {});
+        CompositorReceiver receiver(second, kCompositorName, getpid(),
+                                    [](const CompositorReport&) {}, {});
         FAIL() << "a second receiver started";
     } catch (const DesktopUnavailable& refused) {
         EXPECT_NE(std::string(refused.what()).find("another Quillmere"), std::string::npos)
@@ -194,7 +195,7 @@ TEST_F(CompositorReceiverTest, ASecondProgramIsRefusedItsName) {
     }
     // The first one still serves.
     SendReport(compositor_, GoodReport());
-    ASSERT_TRUE(AskProcessId(compositor_).has_value());
+    ASSERT_TRUE(RoundTrip(compositor_));
     EXPECT_EQ(reports_.size(), 1u);
 }
 
@@ -218,9 +219,43 @@ TEST_F(CompositorReceiverTest, TellsOnceWhenTheCompositorLeaves) {
     QDBusConnection successor = bus_.Connect(QStringLiteral("successor"));
     ASSERT_TRUE(successor.registerService(kCompositorName));
     SendReport(successor, GoodReport());
-    ASSERT_TRUE(AskProcessId(successor).has_value());
+    ASSERT_TRUE(RoundTrip(successor));
     EXPECT_TRUE(reports_.empty());
     EXPECT_EQ(goneMessages_.size(), 1u);
+}
+
+// Any client may take a compositor's name while it is free; the process
+// that serves the Wayland display cannot be stood in for.
+TEST_F(CompositorReceiverTest, ANameHeldByAnyoneButTheDisplaysServerIsRefusedWithItsHolder) {
+    // A process that is neither this one nor its parent: a child of ours.
+    const pid_t server = fork();
+    ASSERT_GE(server, 0);
+    if (server == 0) {
+        pause();
+        _exit(0);
+    }
+    try {
+        StartReceiver(server);
+        ADD_FAILURE() << "a squatter's name was taken for the compositor's";
+    } catch (const DesktopUnavailable& refused) {
+        const std::string message = refused.what();
+        EXPECT_NE(message.find("process " + std::to_string(getpid())), std::string::npos)
+            << message;
+        EXPECT_NE(message.find("process " + std::to_string(server)), std::string::npos)
+            << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+    kill(server, SIGKILL);
+    waitpid(server, nullptr, 0);
+    EXPECT_FALSE(program_.interface()
+                     ->isServiceRegistered(QString::fromLatin1(CompositorReceiver::kBusName))
+                     .value());
+
+    // A stand-in compositor in a test is taken unchecked.
+    const auto receiver = StartReceiver(std::nullopt);
+    SendReport(compositor_, GoodReport());
+    ASSERT_TRUE(RoundTrip(compositor_));
+    EXPECT_EQ(reports_.size(), 1u);
 }
 
 }  // namespace
