@@ -55,8 +55,8 @@ std::string FolderProblem(const struct stat& folder, const std::string& path, ui
     }
     const bool ownersOk = folder.st_uid == user || (!users && folder.st_uid == 0);
     if (!ownersOk) {
-        return path + " belongs to " + Owner(folder.st_uid) +
-               ", who could change what lies in it; it must be yours" + (users ? "" : " or root's");
+        return path + " belongs to " + Owner(folder.st_uid) + "; it must be yours" +
+               (users ? "" : " or root's");
     }
     if ((folder.st_mode & S_IWOTH) != 0 && (folder.st_mode & S_ISVTX) == 0) {
         return path + " may be changed by any user";
