@@ -163,6 +163,10 @@ TEST_F(GnomeExtensionProgram, RefusesToRunAsRoot) {
 TEST(GnomeExtensionCmakeInstall, TellsTheExtensionTheProgramItPutsInPlace) {
     std::string pattern = (fs::temp_directory_path() / "quillmere-prefix-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    struct RemovedAtEnd {
+        fs::path Folder;
+        ~RemovedAtEnd() { fs::remove_all(Folder); }
+    } removed{pattern};
     const fs::path prefix = fs::path(pattern) / "a \"quoted\" prefix, größer";
     const Ran installed =
         RunToEnd({"cmake", "--install", QUILLMERE_BUILD_DIR, "--prefix", prefix.string()}, {});
@@ -172,7 +176,6 @@ TEST(GnomeExtensionCmakeInstall, TellsTheExtensionTheProgramItPutsInPlace) {
     EXPECT_EQ(ProgramsIn(Read(prefix / QUILLMERE_INSTALL_DATADIR / "gnome-shell/extensions" /
                               kUuid / "programs.json")),
               std::vector<std::string>{program.string()});
-    fs::remove_all(pattern);
 }
 
 }  // namespace
