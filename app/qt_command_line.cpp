@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kProgram = "quillmere";
 constexpr const char* kUsage =
     "Usage: quillmere [-display DISPLAY] [-platform xcb] [--desktop NAME] [--target WxH] "
-    "[--install-gnome-extension] [--help] [--version]";
+    "[--install-gnome-extension] [--uninstall-gnome-extension] [--help] [--version]";
 
 // The parser names the program only when an application object exists,
 // which is not yet the case.
@@ -63,6 +63,10 @@ CommandLine ParseCommandLine(int argc, char** argv, const std::string& desktopNa
         QStringLiteral("install-gnome-extension"),
         QStringLiteral("Install the GNOME Shell extension for this user, enable it, and exit; "
                        "GNOME Shell loads it at the next login."));
+    const QCommandLineOption uninstallGnomeExtension(
+        QStringLiteral("uninstall-gnome-extension"),
+        QStringLiteral("Remove the GNOME Shell extension for this user, take it out of the "
+                       "enabled extensions, and exit; GNOME Shell forgets it at the next login."));
     const QCommandLineOption desktop(
         QStringLiteral("desktop"),
         QStringLiteral("The binding that asks the desktop, one of %1; without it: x11 when "
@@ -77,7 +81,8 @@ CommandLine ParseCommandLine(int argc, char** argv, const std::string& desktopNa
                        "preset button down; width and height from 1 to 65535. Today's common "
                        "screens are 1366x768, 1536x864, 1920x1080 and 2560x1440."),
         QStringLiteral("WxH"));
-    parser.addOptions({help, version, display, platform, desktop, target, installGnomeExtension});
+    parser.addOptions({help, version, display, platform, desktop, target, installGnomeExtension,
+                       uninstallGnomeExtension});
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -101,6 +106,10 @@ CommandLine ParseCommandLine(int argc, char** argv, const std::string& desktopNa
     CommandLine commandLine;
     if (parser.isSet(installGnomeExtension)) {
         commandLine.Then = CommandLine::Next::InstallGnomeExtension;
+        return commandLine;
+    }
+    if (parser.isSet(uninstallGnomeExtension)) {
+        commandLine.Then = CommandLine::Next::UninstallGnomeExtension;
         return commandLine;
     }
     if (parser.isSet(display)) {

@@ -13,7 +13,8 @@ struct CommandLine {
         Run,
         Print,   // Text goes to standard output, and the program ends with 0
         Refuse,  // Text goes to standard error, and the program ends with 2
-        InstallGnomeExtension,  // Installs the extension instead of running
+        InstallGnomeExtension,    // Installs the extension instead of running
+        UninstallGnomeExtension,  // Removes it instead of running
     };
 
     Next Then = Next::Run;

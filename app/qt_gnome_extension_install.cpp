@@ -1,8 +1,12 @@
 #include "app/qt_gnome_extension_install.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
+#include <system_error>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -10,10 +14,10 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 
+#include "app/gnome_extension_files.h"
+#include "app/gnome_extension_programs.h"
 #include "desktop/gnome_shell_side.h"
 
 namespace quillmere::app {
@@ -78,33 +82,39 @@ bool WriteList(const char* key, const std::string& list) {
         .has_value();
 }
 
-bool CopyForm(GnomeExtensionForm form, const QString& folder, std::string& problem) {
+// The files of the form, as the program carries them, and the list of the
+// programs that the extension may talk to.
+bool ExtensionFiles(GnomeExtensionForm form, std::vector<ExtensionFile>& files,
+                    std::string& problem) {
     const QString source = kEmbedded.arg(
         form == GnomeExtensionForm::Legacy ? QStringLiteral("legacy") : QStringLiteral("module"),
         QString::fromLatin1(kGnomeExtensionUuid));
-    const QFileInfo target(folder);
-    if (target.isSymLink()) {
-        problem = folder.toStdString() + " is a symbolic link; remove it first";
-        return false;
-    }
-    if (!QDir().mkpath(folder)) {
-        problem = "cannot make " + folder.toStdString();
-        return false;
-    }
-    const QStringList files = QDir(source).entryList(QDir::Files);
-    if (files.isEmpty()) {
+    const QStringList names = QDir(source).entryList(QDir::Files);
+    if (names.isEmpty()) {
         problem = "the program carries no extension";
         return false;
     }
-    for (const QString& name : files) {
+    for (const QString& name : names) {
         QFile in(source + QLatin1Char('/') + name);
-        QSaveFile out(folder + QLatin1Char('/') + name);
-        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) ||
-            out.write(in.readAll()) < 0 || !out.commit()) {
-            problem = "cannot write " + out.fileName().toStdString();
+        if (!in.open(QIODevice::ReadOnly)) {
+            problem = "the program cannot read its own " + name.toStdString();
             return false;
         }
+        files.push_back({name.toStdString(), in.readAll().toStdString()});
     }
+    std::error_code error;
+    const std::filesystem::path running = std::filesystem::canonical("/proc/self/exe", error);
+    if (error) {
+        problem = "cannot tell which file this program runs from: " + error.message();
+        return false;
+    }
+    const ProgramsFile programs =
+        ProgramsJson(AllowedPrograms(running.string(), QUILLMERE_INSTALLED_PROGRAM));
+    if (!programs.Problem.empty()) {
+        problem = programs.Problem;
+        return false;
+    }
+    files.push_back({"programs.json", programs.Json});
     return true;
 }
 
@@ -119,17 +129,22 @@ GnomeExtensionForm FormForShellVersion(const std::string& version) {
     return std::stoi(found[1].str()) < 45 ? GnomeExtensionForm::Legacy : GnomeExtensionForm::Module;
 }
 
-std::optional<std::string> UserExtensionsFolder(const char* xdgDataHome, const char* home) {
-    std::string data;
+std::optional<ExtensionsLocation> UserExtensionsFolder(const char* xdgDataHome, const char* home) {
+    ExtensionsLocation location;
     if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
-        data = xdgDataHome;
+        location = {xdgDataHome, "gnome-shell/extensions"};
     } else if (home != nullptr && home[0] == '/') {
-        data = std::string(home) + "/.local/share";
+        location = {home, ".local/share/gnome-shell/extensions"};
     } else {
         return std::nullopt;
     }
-    const QString clean = QDir::cleanPath(QString::fromLocal8Bit(data.c_str()));
-    return (clean + QStringLiteral("/gnome-shell/extensions")).toLocal8Bit().toStdString();
+    // Bytes as they are: a folder's name need not be text.
+    std::string clean = std::filesystem::path(location.UserFolder).lexically_normal().string();
+    while (clean.size() > 1 && clean.back() == '/') {
+        clean.pop_back();
+    }
+    location.UserFolder = clean;
+    return location;
 }
 
 std::optional<std::string> ListWithUuid(const std::string& list, const std::string& uuid) {
@@ -163,6 +178,11 @@ std::optional<std::string> ListWithoutUuid(const std::string& list, const std::s
 }
 
 int InstallGnomeExtension() {
+    const std::string refusal = UserRefusal(geteuid());
+    if (!refusal.empty()) {
+        Say(stderr, "cannot install the GNOME Shell extension: " + refusal);
+        return 1;
+    }
     // QtDBus wants an application object for its connections.
     int argc = 1;
     char name[] = "quillmere";
@@ -176,10 +196,14 @@ int InstallGnomeExtension() {
     }
     const std::string version = ShellVersion();
     const GnomeExtensionForm form = FormForShellVersion(version);
-    const QString folder = QString::fromLocal8Bit(extensions->c_str()) + QLatin1Char('/') +
+    const QString folder = QString::fromStdString(extensions->Path()) + QLatin1Char('/') +
                            QLatin1String(kGnomeExtensionUuid);
+    std::vector<ExtensionFile> files;
     std::string problem;
-    if (!CopyForm(form, folder, problem)) {
+    if (ExtensionFiles(form, files, problem)) {
+        problem = PutExtensionInPlace(*extensions, kGnomeExtensionUuid, files, geteuid());
+    }
+    if (!problem.empty()) {
         Say(stderr, "cannot install the GNOME Shell extension: " + problem);
         return 1;
     }
@@ -214,6 +238,52 @@ int InstallGnomeExtension() {
             "Extensions application, or with gsettings set org.gnome.shell "
             "disable-user-extensions false");
     }
+    return 0;
+}
+
+int UninstallGnomeExtension() {
+    const std::string refusal = UserRefusal(geteuid());
+    if (!refusal.empty()) {
+        Say(stderr, "cannot uninstall the GNOME Shell extension: " + refusal);
+        return 1;
+    }
+    // QProcess, which runs gsettings, wants one too.
+    int argc = 1;
+    char name[] = "quillmere";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+
+    const auto extensions = UserExtensionsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!extensions) {
+        Say(stderr, "cannot uninstall the GNOME Shell extension: HOME is not an absolute path");
+        return 1;
+    }
+    const std::string folder = extensions->Path() + "/" + kGnomeExtensionUuid;
+    const Removal removal = RemoveExtension(*extensions, kGnomeExtensionUuid, geteuid());
+    if (!removal.Problem.empty()) {
+        Say(stderr, "cannot uninstall the GNOME Shell extension: " + removal.Problem);
+        return 1;
+    }
+    const std::string removed = removal.WasThere
+                                    ? "removed the GNOME Shell extension from " + folder
+                                    : "found no GNOME Shell extension in " + folder;
+    const auto enabled = ReadList("enabled-extensions");
+    const bool listed = enabled && enabled->find(Quoted(kGnomeExtensionUuid)) != std::string::npos;
+    const auto withoutUuid = listed ? ListWithoutUuid(*enabled, kGnomeExtensionUuid) : std::nullopt;
+    if (!enabled || (listed && (!withoutUuid || !WriteList("enabled-extensions", *withoutUuid)))) {
+        Say(stderr, removed +
+                        " but cannot take it out of org.gnome.shell enabled-extensions: gsettings "
+                        "cannot change it");
+        return 1;
+    }
+    if (!removal.WasThere && !listed) {
+        Say(stdout, removed + ", nor in org.gnome.shell enabled-extensions: nothing to undo");
+        return 0;
+    }
+    Say(stdout, removed +
+                    (listed ? " and took it out of org.gnome.shell enabled-extensions"
+                            : "; it was not in org.gnome.shell enabled-extensions") +
+                    "; GNOME Shell forgets it at the next login");
     return 0;
 }
 

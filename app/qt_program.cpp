@@ -90,6 +90,9 @@ int RunProgram(int argc, char** argv, const std::vector<CompositorEntry>& compos
     if (commandLine.Then == app::CommandLine::Next::InstallGnomeExtension) {
         return app::InstallGnomeExtension();
     }
+    if (commandLine.Then == app::CommandLine::Next::UninstallGnomeExtension) {
+        return app::UninstallGnomeExtension();
+    }
     if (commandLine.Then == app::CommandLine::Next::Refuse) {
         std::fputs(commandLine.Text.c_str(), stderr);
         return 2;

@@ -45,6 +45,30 @@ install(CODE "
     file(INSTALL \"${QUILLMERE_GNOME_EXTENSION_DIR}/\${form}/${QUILLMERE_GNOME_EXTENSION_UUID}\"
          DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions\")
 ")
+# The extension talks only to the programs that its programs.json lists:
+# here, the one this install puts in place, named as the kernel names a
+# process's executable.
+install(CODE "
+    set(quillmere_extension \"${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions/${QUILLMERE_GNOME_EXTENSION_UUID}\")
+    set(quillmere_program \"${CMAKE_INSTALL_BINDIR}/quillmere\")
+")
+install(CODE [[
+    foreach(path quillmere_extension quillmere_program)
+        if(NOT IS_ABSOLUTE "${${path}}")
+            set(${path} "${CMAKE_INSTALL_PREFIX}/${${path}}")
+        endif()
+        cmake_path(NORMAL_PATH ${path})
+    endforeach()
+    string(REPLACE "\\" "\\\\" json "${quillmere_program}")
+    string(REPLACE "\"" "\\\"" json "${json}")
+    set(json "[\"${json}\"]")
+    # Read back, so that nothing the escapes above miss goes out.
+    string(JSON recorded ERROR_VARIABLE unreadable GET "${json}" 0)
+    if(unreadable OR NOT recorded STREQUAL quillmere_program)
+        message(FATAL_ERROR "cannot name ${quillmere_program} in the extension's programs.json")
+    endif()
+    file(WRITE "$ENV{DESTDIR}${quillmere_extension}/programs.json" "${json}\n")
+]])
 
 # The program's half: it checks that the extension runs.
 target_sources(quillmere_compositor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/gnome_shell_side.cpp)

@@ -1,5 +1,5 @@
 // The pieces of --install-gnome-extension that decide something: which
-// form, which folder, and the settings lists it edits.
+// form, which folder, and the settings lists it and the uninstaller edit.
 #include <gtest/gtest.h>
 
 #include "app/qt_gnome_extension_install.h"
@@ -34,22 +34,33 @@ TEST(GnomeExtensionInstall, TakesOnlyAbsoluteFoldersFromTheEnvironment) {
     struct Case {
         const char* DataHome;
         const char* Home;
-        std::optional<std::string> Folder;
+        // Where the user's own part of the path begins, and the folder.
+        std::optional<std::string> UserFolder;
+        std::string Folder;
     };
     const Case cases[] = {
-        {nullptr, "/home/ann", "/home/ann/.local/share/gnome-shell/extensions"},
-        {"", "/home/ann", "/home/ann/.local/share/gnome-shell/extensions"},
-        {"/data/ann/", "/home/ann", "/data/ann/gnome-shell/extensions"},
-        {"/data/./x/../ann", "/home/ann", "/data/ann/gnome-shell/extensions"},
-        {"relative/share", "/home/ann", "/home/ann/.local/share/gnome-shell/extensions"},
-        {"../../etc", nullptr, std::nullopt},
-        {nullptr, "home/ann", std::nullopt},
-        {nullptr, nullptr, std::nullopt},
+        {nullptr, "/home/ann", "/home/ann", "/home/ann/.local/share/gnome-shell/extensions"},
+        {"", "/home/ann/", "/home/ann", "/home/ann/.local/share/gnome-shell/extensions"},
+        {"/data/ann/", "/home/ann", "/data/ann", "/data/ann/gnome-shell/extensions"},
+        {"/data/./x/../ann", "/home/ann", "/data/ann", "/data/ann/gnome-shell/extensions"},
+        {"relative/share", "/home/ann", "/home/ann",
+         "/home/ann/.local/share/gnome-shell/extensions"},
+        {nullptr, "/", "/", "/.local/share/gnome-shell/extensions"},
+        // Bytes that are no text stay as they are.
+        {"/data/\xff\xfe", nullptr, "/data/\xff\xfe", "/data/\xff\xfe/gnome-shell/extensions"},
+        {"../../etc", nullptr, std::nullopt, ""},
+        {nullptr, "home/ann", std::nullopt, ""},
+        {nullptr, nullptr, std::nullopt, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.DataHome ? c.DataHome : "(unset)") + " " +
                      (c.Home ? c.Home : "(unset)"));
-        EXPECT_EQ(UserExtensionsFolder(c.DataHome, c.Home), c.Folder);
+        const auto location = UserExtensionsFolder(c.DataHome, c.Home);
+        ASSERT_EQ(location.has_value(), c.UserFolder.has_value());
+        if (location) {
+            EXPECT_EQ(location->UserFolder, *c.UserFolder);
+            EXPECT_EQ(location->Path(), c.Folder);
+        }
     }
 }
 

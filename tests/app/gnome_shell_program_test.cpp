@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 
+#include "as_user.h"
 #include "child_process.h"
 #include "gnome_shell_session.h"
 #include "report_sink.h"
@@ -31,8 +32,9 @@ const QString kUuid = QStringLiteral(QUILLMERE_GNOME_EXTENSION_UUID);
 
 TEST(GnomeShellProgram, InstallsTheExtensionThatTheNextLoginRuns) {
     GnomeShellSession session({.WithExtension = false, .WithXWayland = false});
-    ChildProcess install({QUILLMERE_PROGRAM, "--install-gnome-extension"}, session.Environment(),
-                         true);
+    // As the user, whose own folders the session's are in its namespace.
+    ChildProcess install(AsUser({QUILLMERE_PROGRAM, "--install-gnome-extension"}),
+                         session.Environment(), true);
     ASSERT_EQ(install.WaitForExit(30s), 0) << install.Stderr();
     EXPECT_NE(install.Stdout().find("log out and in again"), std::string::npos) << install.Stdout();
     EXPECT_TRUE(session.ExtensionInfo(kUuid).isEmpty()) << "a running shell loads no new extension";
@@ -47,8 +49,8 @@ TEST(GnomeShellProgram, InstallsTheExtensionThatTheNextLoginRuns) {
     EXPECT_FALSE(sink.WaitFor([](const QVariantMap&) { return true; }).isEmpty());
 
     // Installing again changes nothing but the files.
-    ChildProcess again({QUILLMERE_PROGRAM, "--install-gnome-extension"}, session.Environment(),
-                       true);
+    ChildProcess again(AsUser({QUILLMERE_PROGRAM, "--install-gnome-extension"}),
+                       session.Environment(), true);
     ASSERT_EQ(again.WaitForExit(30s), 0) << again.Stderr();
     EXPECT_EQ(session.ExtensionInfo(kUuid).value(QStringLiteral("state")).toInt(), 1);
 }
