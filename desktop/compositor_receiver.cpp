@@ -67,8 +67,11 @@ CompositorReceiver::CompositorReceiver(QDBusConnection bus, const QString& compo
     if (!registered.isValid() ||
         registered.value() != QDBusConnectionInterface::ServiceRegistered) {
         bus_.unregisterObject(QString::fromLatin1(kObjectPath));
-        throw DesktopUnavailable(std::string("the bus name ") + kBusName +
-                                 " is taken, most likely by another Quillmere");
+        const QString holder = bus_.interface()->serviceOwner(QString::fromLatin1(kBusName));
+        const auto pid = static_cast<pid_t>(bus_.interface()->servicePid(holder).value());
+        throw DesktopUnavailable(std::string("the bus name ") + kBusName + " is taken by " +
+                                 (pid > 0 ? Process(pid) : "another connection") +
+                                 ", most likely another Quillmere");
     }
     ownsName_ = true;
 }

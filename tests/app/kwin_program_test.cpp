@@ -11,6 +11,10 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +24,7 @@
 #include "desktop/kwin_side.h"
 #include "kwin_fake_pointer.h"
 #include "kwin_session.h"
+#include "window_report_receiver.h"
 #include "x11_accessibility_bus.h"
 #include "x11_accessibility_reader.h"
 #include "x11_test_client.h"
@@ -191,6 +196,43 @@ class KWinProgram : public ::testing::Test {
         return window;
     }
 
+    // The folders the program has left in the runtime folder for KWin.
+    std::vector<std::string> ScriptFolders() const {
+        std::vector<std::string> found;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(session_->RuntimeDirectory())) {
+            if (entry.path().filename().string().rfind("quillmere-kwin-", 0) == 0) {
+                found.push_back(entry.path().string());
+            }
+        }
+        return found;
+    }
+
+    // Closes the program's window as a person does, through KWin.
+    void CloseProgramWindow() {
+        const std::string path = session_->RuntimeDirectory() + "/close-quillmere.js";
+        std::ofstream(path) << "(workspace.windowList ? workspace.windowList() : "
+                               "workspace.clientList()).forEach(function (w) {"
+                               " if (w.resourceClass == 'quillmere') w.closeWindow(); });\n";
+        for (const auto& [method, arguments] :
+             std::vector<std::pair<QString, QVariantList>>{
+                 {QStringLiteral("loadScript"),
+                  {QString::fromStdString(path), QStringLiteral("quillmere-test-close")}},
+                 {QStringLiteral("start"), {}}}) {
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                QStringLiteral("org.kde.kwin.Scripting"), method);
+            call.setArguments(arguments);
+            bus_.call(call, QDBus::Block, 5000);
+        }
+        program_->WaitForExit(20s);
+        QDBusMessage unload = QDBusMessage::createMethodCall(
+            QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+            QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("unloadScript"));
+        unload << QStringLiteral("quillmere-test-close");
+        bus_.call(unload, QDBus::Block, 5000);
+    }
+
     bool ScriptLoaded() {
         QDBusMessage ask = QDBusMessage::createMethodCall(
             QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
@@ -347,15 +389,86 @@ TEST_F(KWinProgram, ShowsALongCyrillicTitleAsOnX11) {
 }
 
 TEST_F(KWinProgram, TakesItsScriptOutOfKWinWhenItEnds) {
-    for (const int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         ASSERT_TRUE(ScriptLoaded());
+        // KWin has read the script: the file is gone already.
+        EXPECT_TRUE(ScriptFolders().empty());
         kill(program_->Pid(), signal);
         EXPECT_EQ(program_->WaitForExit(20s), 0) << program_->Stderr();
         EXPECT_FALSE(ScriptLoaded());
+        EXPECT_TRUE(ScriptFolders().empty());
         program_.reset();
     }
+}
+
+// Whoever takes the program's name, before, while or after it runs, is told
+// nothing: the script reports to the program's unique name, which nobody
+// else can ever own, and goes with the program.
+TEST_F(KWinProgram, NoOtherProcessHearsAnythingBeforeWhileOrAfterItRuns) {
+    const xcb_window_t left = x_->CreateManaged({100, 500, 400, 700}, "Left", "QmTest");
+    x_->CreateManaged({500, 500, 750, 700}, "Right", "QmTest");
+    x_->Sync();
+    const TRect frame = FrameOf(*x_, left);
+    auto crossWindows = [&] {
+        for (const auto& [x, y] : {std::pair{frame.Left + 20, frame.Top + 40}, {600, 600},
+                                   {1270, 1010}, {frame.Left + 30, frame.Top + 40}}) {
+            pointer_->MoveTo(x, y);
+        }
+    };
+    const struct {
+        const char* How;
+        std::function<void(ChildProcess&)> End;
+    } ends[] = {
+        {"its window closed", [&](ChildProcess&) { CloseProgramWindow(); }},
+        {"SIGTERM", [](ChildProcess& program) { kill(program.Pid(), SIGTERM); }},
+        {"SIGHUP", [](ChildProcess& program) { kill(program.Pid(), SIGHUP); }},
+        {"SIGKILL", [](ChildProcess& program) { kill(program.Pid(), SIGKILL); }},
+    };
+    {
+        SCOPED_TRACE("before it starts");
+        WindowReportReceiver impostor(session_->SessionAddress());
+        crossWindows();
+        impostor.Settle();
+        EXPECT_TRUE(impostor.Reports().empty());
+    }
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.How);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        // Stands by for the program's name while the program runs.
+        WindowReportReceiver impostor(session_->SessionAddress(),
+                                      WindowReportReceiver::Name::Queued);
+        ASSERT_FALSE(impostor.OwnsName());
+        ASSERT_TRUE(PointAt(frame.Left + 20, frame.Top + 40, "Caption: Left"));
+        crossWindows();
+        ASSERT_TRUE(PointAt(600, 600, "Caption: Right"));
+        impostor.Settle();
+        EXPECT_TRUE(impostor.Reports().empty());
+
+        end.End(*program_);
+        program_->WaitForExit(20s);
+        program_.reset();
+        ASSERT_TRUE(impostor.WaitFor([&] { return impostor.OwnsName(); }));
+        crossWindows();
+        impostor.Settle();
+        EXPECT_TRUE(impostor.Reports().empty());
+        EXPECT_TRUE(ScriptFolders().empty());
+    }
+}
+
+TEST_F(KWinProgram, AWindowOpeningUnderAPointerThatMovedIsTakenWithoutAnotherMove) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // Taken on the bare desktop, then moved within it: the desktop stays
+    // described, and the program's last update stays where it was.
+    ASSERT_TRUE(PointAt(kWaylandLeft + 300, kWaylandTop + 10, "Caption: "));
+    pointer_->MoveTo(kWaylandLeft + 40, kWaylandTop + 40);
+    // A window opens under the resting pointer, where the window rule puts
+    // it: taken at once, as on X11.
+    OpenWaylandWindow("Opened under the pointer", 200, 150);
+    EXPECT_TRUE(WaitWithEvents([&] {
+        return Lines().size() == 3 && Lines()[0] == "Caption: Opened under the pointer";
+    })) << Lines()[0].toStdString();
 }
 
 TEST_F(KWinProgram, ReplacesTheScriptLeftByAKilledRun) {

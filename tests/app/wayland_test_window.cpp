@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
             using quillmere::testing::WindowReportReceiver;
             receiver = std::make_unique<WindowReportReceiver>(
                 std::getenv("DBUS_SESSION_BUS_ADDRESS"), WindowReportReceiver::Name::NotOwned);
-            receiver->OnReport([](const QVariantMap& report) {
+            receiver->OnReport([](const QString&, const QVariantMap& report) {
                 std::printf("report %s\n",
                             report.value(QStringLiteral("title")).toString().toUtf8().constData());
                 std::fflush(stdout);

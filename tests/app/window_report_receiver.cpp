@@ -106,7 +106,7 @@ bool WindowReportReceiver::handleMessage(const QDBusMessage& message,
                                ? qdbus_cast<QVariantMap>(argument.value<QDBusArgument>())
                                : argument.toMap());
         if (onReport_) {
-            onReport_(reports_.back());
+            onReport_(message.service(), reports_.back());
         }
         return true;
     }

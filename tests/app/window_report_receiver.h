@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QDBusConnection>
@@ -30,8 +31,9 @@ class WindowReportReceiver : public QDBusVirtualObject {
     ~WindowReportReceiver() override;
 
     const std::vector<QVariantMap>& Reports() const { return reports_; }
-    // Called with each report as it arrives.
-    void OnReport(std::function<void(const QVariantMap&)> handler) { onReport_ = handler; }
+    // Called with each report as it arrives, and the unique name that sent it.
+    using Handler = std::function<void(const QString& sender, const QVariantMap& report)>;
+    void OnReport(Handler handler) { onReport_ = std::move(handler); }
     // Lets Qt deliver calls until the condition holds.
     bool WaitFor(const std::function<bool()>& condition,
                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
@@ -54,7 +56,7 @@ class WindowReportReceiver : public QDBusVirtualObject {
     QString connectionName_;
     QDBusConnection bus_;
     std::vector<QVariantMap> reports_;
-    std::function<void(const QVariantMap&)> onReport_;
+    Handler onReport_;
 };
 
 }  // namespace quillmere::testing
