@@ -47,6 +47,15 @@ QVariantMap WindowReport(const QString& id, const QString& title, int left, int 
     };
 }
 
+QVariantMap DesktopReport() {
+    return {
+        {QStringLiteral("pointerX"), 1000},      {QStringLiteral("pointerY"), 700},
+        {QStringLiteral("primaryLeft"), 0},      {QStringLiteral("primaryTop"), 0},
+        {QStringLiteral("primaryWidth"), 1024},  {QStringLiteral("primaryHeight"), 768},
+        {QStringLiteral("kind"), QStringLiteral("none")},
+    };
+}
+
 class ProgramOnWayland : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -54,6 +63,11 @@ class ProgramOnWayland : public ::testing::Test {
         compositor = QDBusConnection::connectToBus(QString::fromStdString(bus.SessionAddress()),
                                                    QStringLiteral("test-compositor"));
         ASSERT_TRUE(compositor.registerService(kCompositorName));
+    }
+
+    // Starts the program; a compositor's part reports at once, as soon as
+    // the program is on the bus, unless told to say nothing.
+    void StartProgram(bool reportAtOnce = true) {
         program = std::make_unique<ChildProcess>(
             std::vector<std::string>{QUILLMERE_TEST_COMPOSITOR_PROGRAM},
             ProgramEnvironment(weston.Display(), runtime,
@@ -61,6 +75,14 @@ class ProgramOnWayland : public ::testing::Test {
                                 "DBUS_SESSION_BUS_ADDRESS=" + bus.SessionAddress(),
                                 "XDG_RUNTIME_DIR=" + bus.RuntimeDirectory()}),
             true);
+        if (reportAtOnce) {
+            ASSERT_TRUE(WaitWithEvents([&] {
+                return compositor.interface()
+                    ->isServiceRegistered(QStringLiteral("example.quillmere.Quillmere"))
+                    .value();
+            })) << program->Stderr();
+            Report(DesktopReport());
+        }
         reader = std::make_unique<AtSpiReader>(bus.SessionAddress());
         const std::optional<Accessible> application = reader->WaitForApplication("Quillmere");
         ASSERT_TRUE(application) << "the program did not appear on the accessibility bus\n"
@@ -102,6 +124,7 @@ class ProgramOnWayland : public ::testing::Test {
 };
 
 TEST_F(ProgramOnWayland, DescribesTheWindowsTheCompositorReportsAsAWaylandWindowItself) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
     // Its own window is no X11 window: XWayland has none of it.
     XProbe probe(weston.Display());
     EXPECT_EQ(probe.FindViewableWindowOf(program->Pid()), XCB_WINDOW_NONE);
@@ -147,6 +170,32 @@ TEST_F(ProgramOnWayland, DescribesTheWindowsTheCompositorReportsAsAWaylandWindow
             << reader->Description(*miniature).toStdString();
     }
     EXPECT_EQ(program->Stderr(), "");
+}
+
+// Blank lines for good would be worse than X11 programs only: a part that
+// says nothing is given up, and XWayland answers.
+TEST_F(ProgramOnWayland, ACompositorPartThatSaysNothingGivesWayToXWaylandWithTheNotice) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram(false));
+    ASSERT_TRUE(WaitWithEvents(
+        [&] {
+            return !LineNames().empty() &&
+                   LineNames()[0] == QStringLiteral("Wayland: only X11 programs are described");
+        },
+        20s))
+        << program->Stderr();
+    const std::string said = program->Stderr();
+    EXPECT_EQ(said.rfind("quillmere: the test binding cannot start: the test's compositor sent "
+                         "nothing within 3 s of the program's start; going on through "
+                         "XWayland\nquillmere: this is a Wayland session: only X11 programs",
+                         0),
+              0u)
+        << said;
+    // The program's name is gone from the bus with the binding; the
+    // compositor, come late, is not heard.
+    EXPECT_FALSE(compositor.interface()
+                     ->isServiceRegistered(QStringLiteral("example.quillmere.Quillmere"))
+                     .value());
+    EXPECT_EQ(program->WaitForExit(0ms), -1);
 }
 
 }  // namespace

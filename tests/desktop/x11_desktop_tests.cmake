@@ -63,3 +63,25 @@ target_link_libraries(quillmere_compositor_receiver_tests PRIVATE
     quillmere_compositor quillmere_test_support GTest::gtest)
 gtest_discover_tests(quillmere_compositor_receiver_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS dbus TIMEOUT 60)
+
+# The binding around a compositor's part: the look a report asks for, the
+# part that says nothing, the compositor told apart by the display's socket.
+add_executable(quillmere_compositor_binding_tests
+    compositor_binding_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/qt_event_loop_test_main.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/qt_private_bus.cpp
+)
+target_link_libraries(quillmere_compositor_binding_tests PRIVATE
+    quillmere_compositor quillmere_test_support GTest::gtest)
+gtest_discover_tests(quillmere_compositor_binding_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS dbus TIMEOUT 60)
+
+# Files for the compositor and the display's server, without either.
+add_executable(quillmere_compositor_files_tests
+    private_runtime_file_test.cpp
+    wayland_display_server_test.cpp
+)
+target_link_libraries(quillmere_compositor_files_tests PRIVATE
+    quillmere_compositor GTest::gtest_main)
+gtest_discover_tests(quillmere_compositor_files_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS core)
