@@ -292,18 +292,19 @@ class QuillmereReporter {
         ]);
     }
 
-    // A native window of the checked process, once the shell shows it:
-    // from the first one on, the program is told, and each is kept above.
+    // A native window of the checked process: from the first one with the
+    // program's app id on, the program is told. Each is kept above once the
+    // shell has placed and shown it; its 'shown' brings it here again.
     _considerWindow(window) {
         if (!this._pid || !isProgramWindow(window, this._pid))
             return;
-        const actor = window.get_compositor_private();
-        if (!actor || !actor.visible)
-            return;  // its 'shown' comes later
         if (!this._accepted && window.get_wm_class() === PROGRAM_APP_ID)
             this._accept();
-        if (this._accepted && !window.is_above())
+        const actor = window.get_compositor_private();
+        if (this._accepted && actor && actor.visible && !window.is_above()) {
             window.make_above();
+            log(`Quillmere: keeping a window of process ${this._pid} above the others`);
+        }
     }
 
     _accept() {

@@ -1,8 +1,14 @@
-// The GNOME Shell extension in a real headless shell, with the test in the
-// program's place on the bus: what it reports, when, and from whom.
+// The GNOME Shell extension in a real headless shell, with a stand-in for
+// the program, whose executable the extension's list names, and impostors
+// beside it: what it reports, when, to whom and from whom.
 #include <xcb/xcb.h>
 
+#include <signal.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -12,6 +18,7 @@
 #include "child_process.h"
 #include "gnome_shell_session.h"
 #include "report_sink.h"
+#include "stand_in.h"
 #include "x11_test_client.h"
 
 namespace quillmere::testing {
@@ -38,15 +45,40 @@ int Number(const QVariantMap& report, const char* key) {
 
 class GnomeShellExtension : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { session_ = new GnomeShellSession({}); }
+    static void SetUpTestSuite() {
+        session_ = new GnomeShellSession({});
+        // The installer lists the executables the extension may talk to.
+        std::ofstream(session_->Directory() + "/data/gnome-shell/extensions/" +
+                      kUuid.toStdString() + "/programs.json")
+            << "[\"" << QUILLMERE_STAND_IN_PROGRAM << "\"]\n";
+        impostorFolder_ = session_->Directory() + "/impostor";
+        std::filesystem::create_directories(impostorFolder_);
+    }
     static void TearDownTestSuite() {
         delete session_;
         session_ = nullptr;
     }
 
-    void SetUp() override {
-        session_->MovePointerTo(kBareX, kBareY);
-        sink_ = std::make_unique<ReportSink>(session_->Bus());
+    void SetUp() override { session_->MovePointerTo(kBareX, kBareY); }
+
+    // The program, from where the extension's list names it; out of the
+    // way of the windows a test shows once it has been told anything.
+    StandIn& StartProgram(std::vector<std::string> arguments = {"--out-of-the-way"}) {
+        program_ = std::make_unique<StandIn>(QUILLMERE_STAND_IN_PROGRAM, arguments,
+                                             session_->Environment());
+        EXPECT_TRUE(program_->WaitShown()) << program_->Stderr();
+        return *program_;
+    }
+
+    // An impostor: the stand-in from a copy no list names, or from the
+    // listed executable but with other arguments.
+    std::unique_ptr<StandIn> StartImpostor(bool listed, std::vector<std::string> arguments) {
+        auto impostor = std::make_unique<StandIn>(
+            listed ? std::string(QUILLMERE_STAND_IN_PROGRAM)
+                   : StandIn::CopyElsewhere(QUILLMERE_STAND_IN_PROGRAM, impostorFolder_),
+            arguments, session_->Environment());
+        EXPECT_TRUE(impostor->WaitShown()) << impostor->Stderr();
+        return impostor;
     }
 
     // A native window of a known size; returns once the compositor has
@@ -63,31 +95,61 @@ class GnomeShellExtension : public ::testing::Test {
     }
 
     QVariantMap WaitForTitle(const QString& title) {
-        return sink_->WaitFor([&](const QVariantMap& r) { return Text(r, "title") == title; });
+        return program_->WaitFor([&](const QVariantMap& r) { return Text(r, "title") == title; });
+    }
+
+    static QVariantMap Any(StandIn& program) {
+        return program.WaitFor([](const QVariantMap&) { return true; });
+    }
+
+    // Whether the shell has said that it tells the process nothing.
+    static bool Refused(pid_t process) {
+        return session_->ShellLog().find("process " + std::to_string(process) +
+                                         " owns example.quillmere.Quillmere, but") !=
+               std::string::npos;
+    }
+
+    // Whether the shell has said that it keeps a window of the process
+    // above the others.
+    static bool KeptAbove(pid_t process) {
+        return session_->ShellLog().find("keeping a window of process " +
+                                         std::to_string(process) + " above") != std::string::npos;
     }
 
     static GnomeShellSession* session_;
-    std::unique_ptr<ReportSink> sink_;
+    static std::string impostorFolder_;
+    std::unique_ptr<StandIn> program_;
 };
 
 GnomeShellSession* GnomeShellExtension::session_ = nullptr;
+std::string GnomeShellExtension::impostorFolder_;
 
-TEST_F(GnomeShellExtension, ReportsOnceWhenTheProgramAppearsAndOnlyFromTheShell) {
-    ASSERT_TRUE(sink_->Own());
+TEST_F(GnomeShellExtension, ReportsOnceWhenTheProgramAppearsToItsUniqueNameFromTheShell) {
+    StandIn& program = StartProgram();
     const QVariantMap report =
-        sink_->WaitFor([](const QVariantMap& r) { return PointerIs(r, kBareX, kBareY); });
-    ASSERT_FALSE(report.isEmpty()) << "no report when the program appeared";
+        program.WaitFor([](const QVariantMap& r) { return PointerIs(r, kBareX, kBareY); });
+    ASSERT_FALSE(report.isEmpty()) << "no report when the program appeared\n"
+                                   << session_->ShellLog();
     EXPECT_EQ(Text(report, "kind"), QStringLiteral("none"));
     EXPECT_EQ(Number(report, "primaryLeft"), 0);
     EXPECT_EQ(Number(report, "primaryTop"), 0);
     EXPECT_EQ(Number(report, "primaryWidth"), GnomeShellSession::kScreenWidth);
     EXPECT_EQ(Number(report, "primaryHeight"), GnomeShellSession::kScreenHeight);
-    ASSERT_EQ(sink_->Reports().size(), 1u);
-    EXPECT_EQ(sink_->Reports()[0].Sender, session_->ShellOwner());
+    // Moving on the bare desktop tells nothing new: a window that comes
+    // under the pointer later gives the second report.
+    session_->MovePointerTo(kBareX - 5, kBareY - 5);
+    session_->MovePointerTo(kMiddleX, kMiddleY);
+    auto window = ShowWaylandWindow(300, 200, "Second", "example.quillmere.Second");
+    ASSERT_FALSE(WaitForTitle(QStringLiteral("Second")).isEmpty());
+    ASSERT_TRUE(program.Settle());
+    const auto reports = program.Reports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].Sender, session_->ShellOwner());
+    EXPECT_EQ(reports[1].Sender, session_->ShellOwner());
 }
 
 TEST_F(GnomeShellExtension, DescribesNativeWindowsByTheirExactSize) {
-    ASSERT_TRUE(sink_->Own());
+    StartProgram();
     session_->MovePointerTo(kMiddleX, kMiddleY);
     struct Case {
         int Width;
@@ -121,7 +183,7 @@ TEST_F(GnomeShellExtension, DescribesX11WindowsAsTheXServerSeesThem) {
     const xcb_window_t window = client.CreateManaged(
         {0, 0, 300, 200}, "X11 test window", std::string("quillmere-test\0QuillmereTest\0", 29));
     const TRect inside = client.InsideArea(window);
-    ASSERT_TRUE(sink_->Own());
+    StartProgram();
     session_->MovePointerTo((inside.Left + inside.Right) / 2, (inside.Top + inside.Bottom) / 2);
     const QVariantMap report = WaitForTitle(QStringLiteral("X11 test window"));
     ASSERT_FALSE(report.isEmpty()) << session_->ShellLog();
@@ -150,28 +212,33 @@ TEST_F(GnomeShellExtension, DescribesX11WindowsAsTheXServerSeesThem) {
     EXPECT_EQ(reported.Bottom, frame.Bottom);
 }
 
-TEST_F(GnomeShellExtension, TheTopWindowWinsAndAWindowClosingUnderThePointerIsReported) {
-    ASSERT_TRUE(sink_->Own());
+TEST_F(GnomeShellExtension, TheTopWindowWinsAndChangesUnderARestingPointerAreReported) {
+    StandIn& program = StartProgram();
     session_->MovePointerTo(kMiddleX, kMiddleY);
     auto below = ShowWaylandWindow(500, 400, "Below", "example.quillmere.Below");
     ASSERT_FALSE(WaitForTitle(QStringLiteral("Below")).isEmpty());
+    // Opened under the resting pointer.
     auto above = ShowWaylandWindow(200, 100, "Above", "example.quillmere.Above");
     ASSERT_FALSE(WaitForTitle(QStringLiteral("Above")).isEmpty());
 
     // The pointer rests; only the window under it goes.
-    sink_->Forget();
+    program.Forget();
     above.reset();
-    const QVariantMap report = sink_->WaitFor([](const QVariantMap&) { return true; });
+    const QVariantMap report = Any(program);
     EXPECT_EQ(Text(report, "title"), QStringLiteral("Below"));
     EXPECT_TRUE(PointerIs(report, kMiddleX, kMiddleY));
-    sink_->Forget();
+    // The program takes a window only where the pointer has moved since it
+    // last took one: the next move is told too, though the window stays.
+    program.Forget();
+    session_->MovePointerTo(kMiddleX + 1, kMiddleY);
+    EXPECT_TRUE(PointerIs(Any(program), kMiddleX + 1, kMiddleY));
+    program.Forget();
     below.reset();
-    EXPECT_EQ(Text(sink_->WaitFor([](const QVariantMap&) { return true; }), "kind"),
-              QStringLiteral("none"));
+    EXPECT_EQ(Text(Any(program), "kind"), QStringLiteral("none"));
 }
 
 TEST_F(GnomeShellExtension, LongTitlesInAnyScriptArriveWhole) {
-    ASSERT_TRUE(sink_->Own());
+    StartProgram();
     session_->MovePointerTo(kMiddleX, kMiddleY);
     QString cyrillic;
     for (int i = 0; i < 300; ++i) {
@@ -184,7 +251,7 @@ TEST_F(GnomeShellExtension, LongTitlesInAnyScriptArriveWhole) {
 }
 
 TEST_F(GnomeShellExtension, TellsWhetherShiftIsHeld) {
-    ASSERT_TRUE(sink_->Own());
+    StandIn& program = StartProgram();
     auto window = ShowWaylandWindow(300, 200, "Shift", "example.quillmere.Shift");
     for (bool held : {true, false}) {
         SCOPED_TRACE(held ? "held" : "released");
@@ -194,43 +261,111 @@ TEST_F(GnomeShellExtension, TellsWhetherShiftIsHeld) {
         ASSERT_FALSE(report.isEmpty());
         EXPECT_EQ(report.value(QStringLiteral("shift")).toBool(), held);
         session_->MovePointerTo(kBareX, kBareY);
-        sink_->Forget();
+        program.Forget();
     }
 }
 
-// Whether something was sent while nothing should be can be told without
-// waiting: the shell sends in order, so anything sent before the report of
-// the program's return arrives before it.
+// What an impostor was told is known for sure once a report sent after its
+// time has reached the program: the shell sends in order, the bus hands
+// each connection its messages in order, and a round trip to the bus
+// brings in all that was queued for the impostor before.
+TEST_F(GnomeShellExtension, TellsAnImpostorNothingAndKeepsNoneOfItsWindowsAbove) {
+    const struct {
+        const char* What;
+        bool Listed;
+        std::vector<std::string> Arguments;
+    } impostors[] = {
+        {"another executable, with the program's app id and a window", false, {}},
+        {"the listed executable, its window under another app id", true,
+         {"--app-id", "example.quillmere.Other"}},
+    };
+    for (const auto& c : impostors) {
+        SCOPED_TRACE(c.What);
+        // Quillmere has not started; the impostor holds its name and shows
+        // its window.
+        auto impostor = StartImpostor(c.Listed, c.Arguments);
+        if (!c.Listed) {
+            ASSERT_TRUE(WaitUntil([&] { return Refused(impostor->Pid()); }))
+                << session_->ShellLog();
+        }
+        auto window = ShowWaylandWindow(300, 200, "Somewhere", "example.quillmere.Somewhere");
+        session_->MovePointerTo(kMiddleX, kMiddleY);
+        session_->MovePointerTo(kBareX, kBareY);
+
+        // The program comes once the impostor gives the name back; it is
+        // told, and its window kept above, and so after all that went
+        // before.
+        StandIn& program = StartProgram({"--name", "queued"});
+        impostor->Release();
+        ASSERT_FALSE(Any(program).isEmpty()) << session_->ShellLog();
+        ASSERT_TRUE(WaitUntil([&] { return KeptAbove(program.Pid()); })) << session_->ShellLog();
+        ASSERT_TRUE(impostor->Settle());
+        EXPECT_TRUE(impostor->Reports().empty());
+        EXPECT_FALSE(KeptAbove(impostor->Pid())) << session_->ShellLog();
+        program_.reset();
+    }
+}
+
+TEST_F(GnomeShellExtension, AnImpostorInTheProgramsPlaceAfterItEndsHearsNothing) {
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        StandIn& program = StartProgram();
+        ASSERT_FALSE(Any(program).isEmpty());
+        // Waits for the name, in the test's own process.
+        ReportSink impostor(session_->Bus());
+        impostor.StandBy();
+        kill(program.Pid(), signal);
+        program_.reset();
+        ASSERT_TRUE(WaitUntil([&] {
+            QCoreApplication::processEvents();
+            return impostor.OwnsName();
+        }));
+        ASSERT_TRUE(WaitUntil([&] { return Refused(getpid()); })) << session_->ShellLog();
+        auto window = ShowWaylandWindow(300, 200, "Unseen", "example.quillmere.Unseen");
+        session_->MovePointerTo(kMiddleX, kMiddleY);
+        session_->MovePointerTo(kBareX, kBareY);
+
+        // The next program is told, and so after all that went before.
+        StandIn& next = StartProgram({"--name", "queued", "--out-of-the-way"});
+        impostor.Release();
+        ASSERT_FALSE(Any(next).isEmpty());
+        impostor.RoundTrip();
+        EXPECT_TRUE(impostor.Reports().empty());
+        program_.reset();
+    }
+}
+
 TEST_F(GnomeShellExtension, SendsNothingWhileTheProgramIsAway) {
-    ASSERT_TRUE(sink_->Own());
-    ASSERT_FALSE(sink_->WaitFor([](const QVariantMap&) { return true; }).isEmpty());
-    sink_->Release();
-    sink_->Forget();
+    StandIn& first = StartProgram();
+    ASSERT_FALSE(Any(first).isEmpty());
+    program_.reset();
     auto window = ShowWaylandWindow(300, 200, "Unseen", "example.quillmere.Unseen");
     session_->MovePointerTo(kMiddleX, kMiddleY);
     window.reset();
     session_->MovePointerTo(kMiddleX + 1, kMiddleY);
-    ASSERT_TRUE(sink_->Own());
-    const QVariantMap back =
-        sink_->WaitFor([](const QVariantMap& r) { return PointerIs(r, kMiddleX + 1, kMiddleY); });
-    ASSERT_FALSE(back.isEmpty());
-    EXPECT_EQ(sink_->Reports().size(), 1u);
+    StandIn& back = StartProgram();
+    ASSERT_FALSE(
+        back.WaitFor([](const QVariantMap& r) { return PointerIs(r, kMiddleX + 1, kMiddleY); })
+            .isEmpty());
+    ASSERT_TRUE(back.Settle());
+    EXPECT_EQ(back.Reports().size(), 1u);
 }
 
 TEST_F(GnomeShellExtension, DisablingLeavesNothingConnectedAndEnablingReportsAgain) {
-    ASSERT_TRUE(sink_->Own());
-    ASSERT_FALSE(sink_->WaitFor([](const QVariantMap&) { return true; }).isEmpty());
+    StandIn& program = StartProgram();
+    ASSERT_FALSE(Any(program).isEmpty());
     session_->EnableExtension(kUuid, false);
-    sink_->Forget();
+    program.Forget();
     auto window = ShowWaylandWindow(300, 200, "While disabled", "example.quillmere.Disabled");
     session_->MovePointerTo(kMiddleX, kMiddleY);
     window.reset();
     session_->MovePointerTo(kMiddleX, kMiddleY + 1);
     session_->EnableExtension(kUuid, true);
     const QVariantMap back =
-        sink_->WaitFor([](const QVariantMap& r) { return PointerIs(r, kMiddleX, kMiddleY + 1); });
+        program.WaitFor([](const QVariantMap& r) { return PointerIs(r, kMiddleX, kMiddleY + 1); });
     ASSERT_FALSE(back.isEmpty());
-    EXPECT_EQ(sink_->Reports().size(), 1u);
+    ASSERT_TRUE(program.Settle());
+    EXPECT_EQ(program.Reports().size(), 2u);
     const QVariantMap info = session_->ExtensionInfo(kUuid);
     EXPECT_EQ(info.value(QStringLiteral("state")).toInt(), 1);
     EXPECT_EQ(info.value(QStringLiteral("error")).toString(), QString());

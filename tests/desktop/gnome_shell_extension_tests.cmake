@@ -21,7 +21,7 @@ endif()
 add_executable(quillmere_gnome_shell_extension_tests gnome_shell_extension_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/qt_event_loop_test_main.cpp)
 target_link_libraries(quillmere_gnome_shell_extension_tests PRIVATE
-    quillmere_gnome_shell_harness quillmere_x11_test_harness GTest::gtest)
+    quillmere_gnome_shell_harness quillmere_stand_in quillmere_x11_test_harness GTest::gtest)
 gtest_discover_tests(quillmere_gnome_shell_extension_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS e2e TIMEOUT 180)
 

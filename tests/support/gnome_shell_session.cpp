@@ -364,6 +364,21 @@ void GnomeShellSession::MovePointerTo(int x, int y) {
     pointerY_ = y;
 }
 
+void GnomeShellSession::Click() {
+    constexpr int kLeftButton = 0x110;  // BTN_LEFT
+    for (const bool pressed : {true, false}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            kRemoteDesktopName, RemoteDesktopSession(), kRemoteSessionInterface,
+            QStringLiteral("NotifyPointerButton"));
+        call << kLeftButton << pressed;
+        const QDBusMessage reply = Bus().call(call, QDBus::Block, 5000);
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            throw std::runtime_error("GNOME Shell session: the button was not pressed: " +
+                                     reply.errorMessage().toStdString());
+        }
+    }
+}
+
 void GnomeShellSession::HoldShift(bool down) {
     QDBusMessage call = QDBusMessage::createMethodCall(kRemoteDesktopName, RemoteDesktopSession(),
                                                        kRemoteSessionInterface,

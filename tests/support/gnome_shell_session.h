@@ -58,6 +58,8 @@ class GnomeShellSession {
     // Moves the pointer in one motion, as a person's mouse would, through
     // Mutter's remote desktop interface.
     void MovePointerTo(int x, int y);
+    // Presses and lets go the left button where the pointer is.
+    void Click();
     // Sets or clears Shift on the virtual keyboard.
     void HoldShift(bool down);
 

@@ -29,6 +29,20 @@ void ReportSink::Release() {
     bus_.unregisterService(kProgramName);
 }
 
+void ReportSink::StandBy() {
+    bus_.interface()->registerService(kProgramName, QDBusConnectionInterface::QueueService,
+                                      QDBusConnectionInterface::DontAllowReplacement);
+}
+
+bool ReportSink::OwnsName() const {
+    return bus_.interface()->serviceOwner(kProgramName).value() == bus_.baseService();
+}
+
+void ReportSink::RoundTrip() {
+    bus_.interface()->serviceOwner(kProgramName);
+    QCoreApplication::processEvents();
+}
+
 void ReportSink::Report(const QVariantMap& report) {
     reports_.push_back({message().service(), report});
 }

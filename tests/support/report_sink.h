@@ -11,8 +11,9 @@
 
 namespace quillmere::testing {
 
-// Stands where the program stands on the session bus: owns its name and
-// keeps every report the compositor's side sends, with its sender.
+// Takes the program's name on the session bus without being the program:
+// an impostor, in the test's own process, that keeps every report the
+// compositor's side sends it, with its sender.
 class ReportSink : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "example.quillmere.WindowReports1")
@@ -29,6 +30,12 @@ class ReportSink : public QObject, protected QDBusContext {
     // Takes and gives back the program's bus name; true when it is held.
     bool Own();
     void Release();
+    // Waits in the name's queue, to own it once its owner lets it go.
+    void StandBy();
+    bool OwnsName() const;
+    // A round trip to the bus: every report the bus took for this
+    // connection before it is delivered when this returns.
+    void RoundTrip();
 
     const std::vector<Received>& Reports() const { return reports_; }
     void Forget() { reports_.clear(); }
