@@ -33,7 +33,7 @@ set_target_properties(quillmere_gnome_shell_program_tests PROPERTIES AUTOMOC ON)
 target_compile_definitions(quillmere_gnome_shell_program_tests PRIVATE
     QUILLMERE_PROGRAM="$<TARGET_FILE:quillmere>")
 target_link_libraries(quillmere_gnome_shell_program_tests PRIVATE
-    quillmere_gnome_shell_harness quillmere_x11_test_harness GTest::gtest)
+    quillmere_gnome_shell_harness quillmere_stand_in quillmere_x11_test_harness GTest::gtest)
 add_dependencies(quillmere_gnome_shell_program_tests quillmere)
 gtest_discover_tests(quillmere_gnome_shell_program_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS e2e TIMEOUT 240 ENVIRONMENT "${QUILLMERE_LSAN_ENVIRONMENT}")

@@ -1,9 +1,11 @@
 // The program in a headless GNOME Shell of the test's own, as a user meets
 // it: installing the extension, and logging in again.
+#include <signal.h>
 #include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@
 #include "child_process.h"
 #include "gnome_shell_session.h"
 #include "report_sink.h"
+#include "stand_in.h"
 #include "x11_accessibility_reader.h"
 #include "x11_test_client.h"
 
@@ -31,7 +34,7 @@ using namespace std::chrono_literals;
 const QString kUuid = QStringLiteral(QUILLMERE_GNOME_EXTENSION_UUID);
 
 TEST(GnomeShellProgram, InstallsTheExtensionThatTheNextLoginRuns) {
-    GnomeShellSession session({.WithExtension = false, .WithXWayland = false});
+    GnomeShellSession session({.WithExtension = false, .WithXWayland = false, .Programs = {}});
     // As the user, whose own folders the session's are in its namespace.
     ChildProcess install(AsUser({QUILLMERE_PROGRAM, "--install-gnome-extension"}),
                          session.Environment(), true);
@@ -44,9 +47,15 @@ TEST(GnomeShellProgram, InstallsTheExtensionThatTheNextLoginRuns) {
     EXPECT_EQ(info.value(QStringLiteral("state")).toInt(), 1) << session.ShellLog();
     EXPECT_EQ(info.value(QStringLiteral("path")).toString().toStdString(),
               session.Directory() + "/data/gnome-shell/extensions/" + kUuid.toStdString());
+    // It runs, and tells nothing to a process that is not the Quillmere
+    // that installed it.
     ReportSink sink(session.Bus());
     ASSERT_TRUE(sink.Own());
-    EXPECT_FALSE(sink.WaitFor([](const QVariantMap&) { return true; }).isEmpty());
+    EXPECT_TRUE(WaitUntil([&] {
+        return session.ShellLog().find("process " + std::to_string(getpid()) +
+                                       " owns example.quillmere.Quillmere, but") !=
+               std::string::npos;
+    })) << session.ShellLog();
 
     // Installing again changes nothing but the files.
     ChildProcess again(AsUser({QUILLMERE_PROGRAM, "--install-gnome-extension"}),
@@ -74,7 +83,8 @@ std::string Hex(std::uint32_t handle) {
 class GnomeShellProgramRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        session_ = std::make_unique<GnomeShellSession>(GnomeShellSession::Options{});
+        session_ = std::make_unique<GnomeShellSession>(
+            GnomeShellSession::Options{.Programs = {QUILLMERE_PROGRAM}});
         session_->MovePointerTo(kBareX, kBareY);
         std::vector<std::string> environment = session_->Environment();
         for (const char* entry :
@@ -377,10 +387,56 @@ TEST_F(GnomeShellProgramRun, LongTitlesAreCutAsOnX11) {
         << (LineNames().empty() ? "" : LineNames()[0].toStdString());
 }
 
+// Whoever waits for the program's name while it runs, and takes it once
+// the program has ended, is told nothing: reports go to the program's
+// unique name, and a new owner is checked anew. What the impostor was told
+// is known for sure once a program that came after has had its first
+// report: the shell sends in order, and the bus hands each connection its
+// messages in order.
+TEST(GnomeShellProgram, NoOtherProcessHearsAnythingWhileOrAfterItRuns) {
+    GnomeShellSession session(
+        {.WithXWayland = false, .Programs = {QUILLMERE_PROGRAM, QUILLMERE_STAND_IN_PROGRAM}});
+    session.MovePointerTo(kBareX, kBareY);
+    auto logSays = [&](const std::string& text) {
+        return WaitUntil([&] { return session.ShellLog().find(text) != std::string::npos; }, 30s);
+    };
+    for (const int signal : {SIGTERM, SIGHUP, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        ChildProcess program({QUILLMERE_PROGRAM}, session.Environment(), true);
+        ASSERT_TRUE(logSays("keeping a window of process " + std::to_string(program.Pid())))
+            << program.Stderr() << session.ShellLog();
+        ReportSink impostor(session.Bus());
+        impostor.StandBy();
+        session.MovePointerTo(640, 528);
+        session.MovePointerTo(kBareX, kBareY);
+
+        kill(program.Pid(), signal);
+        program.WaitForExit(20s);
+        ASSERT_TRUE(WaitUntil([&] {
+            QCoreApplication::processEvents();
+            return impostor.OwnsName();
+        }));
+        ASSERT_TRUE(logSays("process " + std::to_string(getpid()) +
+                            " owns example.quillmere.Quillmere, but"));
+        session.MovePointerTo(640, 528);
+        session.MovePointerTo(kBareX - 1, kBareY);
+
+        StandIn next(QUILLMERE_STAND_IN_PROGRAM, {"--name", "queued", "--out-of-the-way"},
+                     session.Environment());
+        ASSERT_TRUE(next.WaitShown());
+        impostor.Release();
+        ASSERT_FALSE(next.WaitFor([](const QVariantMap&) { return true; }).isEmpty())
+            << session.ShellLog();
+        impostor.RoundTrip();
+        EXPECT_TRUE(impostor.Reports().empty());
+        kill(next.Pid(), SIGTERM);
+    }
+}
+
 // GNOME loads a new extension only at the next login: until then the
 // program says what to do, and describes X11 windows through XWayland.
 TEST(GnomeShellProgram, WithoutTheExtensionFallsBackToXWaylandAndSaysWhatToDo) {
-    GnomeShellSession session({.WithExtension = false, .WithXWayland = true});
+    GnomeShellSession session({.WithExtension = false, .WithXWayland = true, .Programs = {}});
     std::vector<std::string> environment = session.Environment();
     for (const char* entry : {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_QPA_PLATFORM"}) {
         environment.push_back(entry);

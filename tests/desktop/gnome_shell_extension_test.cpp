@@ -46,11 +46,7 @@ int Number(const QVariantMap& report, const char* key) {
 class GnomeShellExtension : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        session_ = new GnomeShellSession({});
-        // The installer lists the executables the extension may talk to.
-        std::ofstream(session_->Directory() + "/data/gnome-shell/extensions/" +
-                      kUuid.toStdString() + "/programs.json")
-            << "[\"" << QUILLMERE_STAND_IN_PROGRAM << "\"]\n";
+        session_ = new GnomeShellSession({.Programs = {QUILLMERE_STAND_IN_PROGRAM}});
         impostorFolder_ = session_->Directory() + "/impostor";
         std::filesystem::create_directories(impostorFolder_);
     }

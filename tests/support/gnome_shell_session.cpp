@@ -143,9 +143,15 @@ void GnomeShellSession::Start(const Options& options) {
     if (options.WithExtension) {
         const fs::path extensions = fs::path(directory_) / "data/gnome-shell/extensions";
         fs::create_directories(extensions);
-        fs::copy(QUILLMERE_GNOME_EXTENSION_SOURCE,
-                 extensions / fs::path(QUILLMERE_GNOME_EXTENSION_SOURCE).filename(),
-                 fs::copy_options::recursive);
+        const fs::path installed =
+            extensions / fs::path(QUILLMERE_GNOME_EXTENSION_SOURCE).filename();
+        fs::copy(QUILLMERE_GNOME_EXTENSION_SOURCE, installed, fs::copy_options::recursive);
+        std::ofstream programs(installed / "programs.json");
+        programs << "[";
+        for (std::size_t i = 0; i < options.Programs.size(); ++i) {
+            programs << (i > 0 ? ", " : "") << "\"" << options.Programs[i] << "\"";
+        }
+        programs << "]\n";
         gsettings("org.gnome.shell", "enabled-extensions",
                   std::string("['") + QUILLMERE_GNOME_EXTENSION_UUID + "']");
     }

@@ -25,6 +25,9 @@ class GnomeShellSession {
         // XWayland, in a mount namespace of the shell's own so that the
         // display it picks cannot clash with another X server's socket.
         bool WithXWayland = true;
+        // The executables the installed extension may talk to, as the
+        // installer lists them in its programs.json.
+        std::vector<std::string> Programs;
     };
 
     static constexpr int kScreenWidth = 1280;
