@@ -4,7 +4,9 @@
 //       the time from a pointer move to the script's report reaching a
 //       stand-in for the program, over 60 window changes (median and 90th
 //       percentile), and KWin's own processor time over 1,000 pointer moves
-//       without the script and with it.
+//       without the script and with it: moves that jump between two windows
+//       and the desktop, most of them a change, and moves in small steps
+//       across the screen, as a hand moves a mouse, a few of them a change.
 //
 //   quillmere_kwin_measure program PROGRAM
 //       the time from a pointer move to the program's caption line naming
@@ -64,12 +66,33 @@ std::vector<std::pair<int, int>> ChangingMoves(int count) {
     return moves;
 }
 
-// Processor time KWin spends on a thousand moves across the windows.
-double KWinMillisecondsForMoves(KWinSession& session, KWinFakePointer& pointer,
-                                WindowReportReceiver& receiver) {
-    const double before = ProcessorMilliseconds(session.KWinPid());
+// A thousand moves that jump about two windows and the desktop between.
+std::vector<std::pair<int, int>> JumpingMoves() {
+    std::vector<std::pair<int, int>> moves;
     for (int i = 0; i < 1000; ++i) {
-        pointer.MoveTo(100 + (i * 37) % 1000, 200 + (i * 13) % 200);
+        moves.push_back({100 + (i * 37) % 1000, 200 + (i * 13) % 200});
+    }
+    return moves;
+}
+
+// A thousand moves of 4 to 5 pixels, to and fro across both windows.
+std::vector<std::pair<int, int>> SweepingMoves() {
+    std::vector<std::pair<int, int>> moves;
+    for (int i = 0; i < 1000; ++i) {
+        const int step = i % 250;
+        const int x = (i / 250) % 2 == 0 ? 50 + step * 5 : 1300 - step * 5;
+        moves.push_back({x, 250 + (i % 20)});
+    }
+    return moves;
+}
+
+// Processor time KWin spends on the moves.
+double KWinMillisecondsForMoves(KWinSession& session, KWinFakePointer& pointer,
+                                WindowReportReceiver& receiver,
+                                const std::vector<std::pair<int, int>>& moves) {
+    const double before = ProcessorMilliseconds(session.KWinPid());
+    for (const auto& [x, y] : moves) {
+        pointer.MoveTo(x, y);
     }
     const double spent = ProcessorMilliseconds(session.KWinPid()) - before;
     receiver.Settle();
@@ -87,18 +110,34 @@ int MeasureScript() {
 
     // Once KWin has settled after start-up; then rounds with and without
     // the script take turns, so that both see the same load on the machine.
-    KWinMillisecondsForMoves(session, pointer, receiver);
+    KWinMillisecondsForMoves(session, pointer, receiver, JumpingMoves());
     setenv("XDG_RUNTIME_DIR", session.RuntimeDirectory().c_str(), 1);
     auto side = MakeKWinSide(receiver.Bus());
-    std::vector<double> without;
-    std::vector<double> with;
-    for (int round = 0; round < 5; ++round) {
-        without.push_back(KWinMillisecondsForMoves(session, pointer, receiver));
-        const std::size_t before = receiver.Reports().size();
-        side->Start();
-        receiver.WaitFor([&] { return receiver.Reports().size() > before; });
-        with.push_back(KWinMillisecondsForMoves(session, pointer, receiver));
-        side->Stop();
+    const struct {
+        const char* Name;
+        std::vector<std::pair<int, int>> Moves;
+    } patterns[] = {{"jumping between windows", JumpingMoves()},
+                    {"in small steps", SweepingMoves()}};
+    for (const auto& pattern : patterns) {
+        std::vector<double> without;
+        std::vector<double> with;
+        std::size_t reports = 0;
+        for (int round = 0; round < 5; ++round) {
+            without.push_back(KWinMillisecondsForMoves(session, pointer, receiver, pattern.Moves));
+            const std::size_t before = receiver.Reports().size();
+            side->Start();
+            receiver.WaitFor([&] { return receiver.Reports().size() > before; });
+            const std::size_t started = receiver.Reports().size();
+            with.push_back(KWinMillisecondsForMoves(session, pointer, receiver, pattern.Moves));
+            reports = receiver.Reports().size() - started;
+            side->Stop();
+        }
+        std::printf(
+            "KWin processor time for 1000 pointer moves %s (%zu reports), median of 5 rounds: "
+            "%.0f ms without the script, %.0f ms with it (%.2fx)\n",
+            pattern.Name, reports, Percentile(without, 0.5), Percentile(with, 0.5),
+            Percentile(with, 0.5) / Percentile(without, 0.5));
+        std::fflush(stdout);
     }
     side->Start();
     receiver.WaitFor([&] { return !receiver.Reports().empty(); });
@@ -119,10 +158,6 @@ int MeasureScript() {
 
     std::printf("script report latency over %zu window changes: median %.2f ms, p90 %.2f ms\n",
                 latencies.size(), Percentile(latencies, 0.5), Percentile(latencies, 0.9));
-    std::printf(
-        "KWin processor time for 1000 pointer moves, median of 5 rounds: %.0f ms without the "
-        "script, %.0f ms with it\n",
-        Percentile(without, 0.5), Percentile(with, 0.5));
     return 0;
 }
 
