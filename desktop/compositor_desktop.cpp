@@ -35,10 +35,36 @@ std::string Limited(const std::string& text, int capacity) {
 
 }  // namespace
 
+CompositorDesktop::CompositorDesktop(DesktopQueries* xwayland)
+    : xwayland_(xwayland), clients_(dynamic_cast<XWaylandClients*>(xwayland)) {}
+
 void CompositorDesktop::Accept(const CompositorReport& report) {
-    latestHandle_ = HandleFor(report);
     latest_ = report;
+    if (report.WindowKind == Kind::X11 && report.X11Window == 0) {
+        latest_->X11Window = FindX11Window(report);
+    }
+    latestHandle_ = HandleFor(*latest_);
     checkedChild_ = 0;
+}
+
+std::uint32_t CompositorDesktop::FindX11Window(const CompositorReport& report) {
+    if (clients_ == nullptr) {
+        return 0;
+    }
+    const TRect frame = Relative(report.Frame, report.Primary);
+    // Over a title bar the compositor draws, XWayland may have no window:
+    // the middle of the frame is the next best place to look.
+    const TPoint places[] = {Relative(report.Pointer, report.Primary),
+                             {frame.Left + (frame.Right - frame.Left) / 2,
+                              frame.Top + (frame.Bottom - frame.Top) / 2}};
+    for (const TPoint place : places) {
+        const HWND client = clients_->ClientWindowAt(place);
+        if (client != 0 && (client & kXIdBits) == 0 &&
+            Within(xwayland_->GetWindowRect(client), frame)) {
+            return client;
+        }
+    }
+    return 0;
 }
 
 HWND CompositorDesktop::HandleFor(const CompositorReport& report) {

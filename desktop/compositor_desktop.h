@@ -7,6 +7,7 @@
 
 #include "core/compositor_report.h"
 #include "core/desktop_queries.h"
+#include "desktop/xwayland_clients.h"
 
 namespace quillmere {
 
@@ -24,14 +25,16 @@ namespace quillmere {
 //
 // The compositor names only top-level windows. Where the window is an X11
 // one and XWayland's display is open, the X11 binding finds the control
-// under the pointer inside it, as on X11.
+// under the pointer inside it, as on X11. Where the compositor does not
+// tell an X11 window's id, XWayland's client at the reported pointer is
+// taken for it, if it lies within the reported frame.
 class CompositorDesktop final : public DesktopQueries {
   public:
     // The handle given to the bare desktop, where no window lies.
     static constexpr HWND kDesktopHandle = 0x80000000;
 
     // xwayland, which may be null, answers for XWayland's display.
-    explicit CompositorDesktop(DesktopQueries* xwayland = nullptr) : xwayland_(xwayland) {}
+    explicit CompositorDesktop(DesktopQueries* xwayland = nullptr);
 
     // Takes a checked report as the latest word on what lies under the
     // pointer.
@@ -47,12 +50,16 @@ class CompositorDesktop final : public DesktopQueries {
 
   private:
     HWND HandleFor(const CompositorReport& report);
+    // The X11 window of a report that does not name it, found in XWayland;
+    // 0 when it cannot be.
+    std::uint32_t FindX11Window(const CompositorReport& report);
     // The reported frame, relative to the primary output.
     TRect Frame() const;
     bool DescendsIntoX11() const;
     bool IsXWaylandWindow(HWND window) const;
 
     DesktopQueries* xwayland_;
+    XWaylandClients* clients_;
     std::optional<CompositorReport> latest_;
     HWND latestHandle_ = 0;
     // Wayland windows by the compositor's id, numbered as first seen.

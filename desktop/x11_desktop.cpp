@@ -118,6 +118,17 @@ TPoint X11Desktop::GetCursorPos() {
     return point;
 }
 
+HWND X11Desktop::ClientWindowAt(TPoint point) {
+    DropPrepared();
+    snapshot_.reset();
+    const x11::ScreenLayout layout = Layout();
+    const TPoint root = x11::DesktopToRoot(point, layout.Primary.Origin);
+    if (root.X < 0 || root.Y < 0 || root.X >= layout.ScreenWidth || root.Y >= layout.ScreenHeight) {
+        return 0;
+    }
+    return tree_.ClientAt(static_cast<std::int16_t>(root.X), static_cast<std::int16_t>(root.Y));
+}
+
 HWND X11Desktop::WindowFromPoint(TPoint point) {
     std::optional<PointerSnapshot> snapshot = std::exchange(snapshot_, std::nullopt);
     DropPrepared();

@@ -10,6 +10,7 @@
 #include "desktop/x11_monitors.h"
 #include "desktop/x11_text.h"
 #include "desktop/x11_window_tree.h"
+#include "desktop/xwayland_clients.h"
 
 namespace quillmere {
 
@@ -34,7 +35,7 @@ namespace quillmere {
 //   selected on the root and on the frames say it changed.
 // Any other call drops what was prepared (DropPrepared), discarding replies
 // not yet read, so that nothing stale is ever used and nothing leaks.
-class X11Desktop final : public DesktopQueries {
+class X11Desktop final : public DesktopQueries, public XWaylandClients {
   public:
     // An empty display name means $DISPLAY. Throws DesktopUnavailable when
     // the display cannot be opened. onConnectionLost is called once, when the
@@ -51,6 +52,8 @@ class X11Desktop final : public DesktopQueries {
     // From the modifiers of the last GetCursorPos's reply: no request and no
     // grab of its own.
     HoldKey HoldKeyState() override { return holdKey_; }
+
+    HWND ClientWindowAt(TPoint point) override;
 
     // For tests and measurement: round trips so far, and frames remembered.
     std::uint64_t RoundTrips() const { return connection_.RoundTrips(); }

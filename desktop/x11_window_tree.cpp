@@ -70,6 +70,20 @@ xcb_window_t WindowTree::WindowAt(std::int16_t x, std::int16_t y, const KnownChi
     return at;
 }
 
+xcb_window_t WindowTree::ClientAt(std::int16_t x, std::int16_t y) {
+    lastPath_.clear();
+    const std::optional<xcb_window_t> top = ChildAt(connection_.Root(), x, y, {});
+    if (!top || *top == XCB_WINDOW_NONE) {
+        return XCB_WINDOW_NONE;
+    }
+    drainEvents_();
+    const PathToClient* path = Learn(*top);
+    if (path == nullptr || path->empty()) {
+        return XCB_WINDOW_NONE;
+    }
+    return path->back();
+}
+
 Outline WindowTree::OutlineOf(xcb_window_t window) const {
     if (const auto frame = frameOfClient_.find(window); frame != frameOfClient_.end()) {
         return frame->second == window ? Outline{OutlineKind::FrameExtents, window}

@@ -47,6 +47,11 @@ class WindowTree {
     // window vanished while the tree was walked.
     xcb_window_t WindowAt(std::int16_t x, std::int16_t y, const KnownChildren& known);
 
+    // The top-level client at the point, or the client its frame holds;
+    // none on the bare root, over a window that frames no client, or when
+    // a window vanished while it was looked at.
+    xcb_window_t ClientAt(std::int16_t x, std::int16_t y);
+
     // The windows below the root that the last WindowAt asked about, top
     // first: while the pointer rests, the next walk asks about them again.
     const std::vector<xcb_window_t>& LastPath() const { return lastPath_; }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "desktop/compositor_desktop.h"
 #include "desktop/x11_desktop.h"
 #include "x11_hand_built.h"
@@ -30,15 +32,24 @@ TEST(CompositorOverXWayland, DescendsToTheControlUnderThePointerInsideTheReporte
     MarkAsClient(client, other);
     client.Sync();
 
-    CompositorReport report;
-    report.Pointer = {250, 110};
-    report.Primary = {0, 0, TestDisplay::kWidth, TestDisplay::kHeight};
-    report.WindowKind = CompositorReport::Kind::X11;
-    report.Id = "x11-app";
-    report.X11Window = app;
-    report.Title = "Hand-built";
-    report.Frame = {100, 100, 502, 432};
-    desktop.Accept(report);
+    // KWin 5.27 tells the X window's id; Plasma 6 does not, and the window
+    // is found in XWayland at the pointer, or where the frame is.
+    for (const TPoint reportedPointer : {TPoint{250, 110}, TPoint{450, 110}}) {
+        for (const std::uint32_t told : {static_cast<std::uint32_t>(app), 0u}) {
+            SCOPED_TRACE(told != 0 ? "the id told" : "no id told");
+            CompositorReport report;
+            report.Pointer = reportedPointer;
+            report.Primary = {0, 0, TestDisplay::kWidth, TestDisplay::kHeight};
+            report.WindowKind = CompositorReport::Kind::X11;
+            report.Id = "x11-app";
+            report.X11Window = told;
+            report.Title = "Hand-built";
+            report.Frame = {100, 100, 502, 432};
+            desktop.Accept(report);
+            client.MovePointer(250, 110);
+            EXPECT_EQ(desktop.WindowFromPoint(desktop.GetCursorPos()), app);
+        }
+    }
 
     const struct {
         const char* Where;
