@@ -100,13 +100,18 @@ function primaryRect() {
     return workspace.clientArea(KWin.ScreenArea, 0, workspace.currentDesktop);
 }
 
-// Something that changes when the pointer crosses to another output.
-function outputKey(point) {
+// The output under the point: a key that changes when the pointer
+// crosses to another output, and its rectangle.
+function outputAt(point) {
     var output = workspace.screenAt(point);
     if (output === null || output === undefined) {
-        return "";
+        return {key: "", rect: null};
     }
-    return typeof output === "number" ? String(output) : String(output.name);
+    if (typeof output === "number") {
+        return {key: String(output),
+            rect: workspace.clientArea(KWin.ScreenArea, output, workspace.currentDesktop)};
+    }
+    return {key: String(output.name), rect: output.geometry};
 }
 
 // ---- Finding the window ----------------------------------------------------
@@ -163,10 +168,98 @@ function bounded(text) {
     return text.substring(0, code >= 0xd800 && code <= 0xdbff ? limit - 1 : limit);
 }
 
+// ---- Where nothing can change -----------------------------------------------
+
+// The windows stacked above the given one, or every window for none:
+// whether they are shown does not matter, since a window too many only
+// makes the rectangle below smaller.
+function windowsAbove(window) {
+    var stacked = workspace.stackingOrder;
+    if (stacked !== undefined && stacked !== null) {
+        if (!window) {
+            return stacked;
+        }
+        var id = String(window.internalId);
+        for (var i = stacked.length - 1; i >= 0; --i) {
+            if (String(stacked[i].internalId) === id) {
+                return stacked.slice(i + 1);
+            }
+        }
+        return null;
+    }
+    var windows = allWindows();
+    var order = window ? window.stackingOrder : -1;
+    return windows.filter(function (other) { return other.stackingOrder > order; });
+}
+
+function copyRect(rect) {
+    return {x: rect.x, y: rect.y, width: rect.width, height: rect.height};
+}
+
+// Of the parts of rect that lie beside cut (left, right, above, below),
+// the largest that holds the point; null if none does.
+function cutAway(rect, cut, point) {
+    var right = rect.x + rect.width;
+    var bottom = rect.y + rect.height;
+    var parts = [
+        {x: rect.x, y: rect.y, width: Math.min(cut.x, right) - rect.x, height: rect.height},
+        {x: Math.max(cut.x + cut.width, rect.x), y: rect.y,
+            width: right - Math.max(cut.x + cut.width, rect.x), height: rect.height},
+        {x: rect.x, y: rect.y, width: rect.width, height: Math.min(cut.y, bottom) - rect.y},
+        {x: rect.x, y: Math.max(cut.y + cut.height, rect.y), width: rect.width,
+            height: bottom - Math.max(cut.y + cut.height, rect.y)},
+    ];
+    var best = null;
+    for (var i = 0; i < parts.length; ++i) {
+        var part = parts[i];
+        if (part.width > 0 && part.height > 0 && contains(part, point) &&
+            (best === null || part.width * part.height > best.width * best.height)) {
+            best = part;
+        }
+    }
+    return best;
+}
+
+function overlaps(a, b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+        b.y < a.y + a.height;
+}
+
+// A rectangle around the point within which the window found there stays
+// the answer, and the output too, for as long as no window changes: the
+// pointer moving inside it needs no look at the windows at all.
+function stayingArea(window, point, output) {
+    if (!output.rect) {
+        return null;
+    }
+    var area = copyRect(output.rect);
+    if (window) {
+        var frame = window.frameGeometry;
+        var left = Math.max(area.x, frame.x);
+        var top = Math.max(area.y, frame.y);
+        area = {x: left, y: top, width: Math.min(area.x + area.width, frame.x + frame.width) - left,
+            height: Math.min(area.y + area.height, frame.y + frame.height) - top};
+    }
+    var above = windowsAbove(window);
+    if (above === null) {
+        return null;
+    }
+    for (var i = 0; i < above.length && area !== null; ++i) {
+        var other = above[i].frameGeometry;
+        if (overlaps(area, other)) {
+            area = cutAway(area, other, point);
+        }
+    }
+    return area !== null && contains(area, point) ? area : null;
+}
+
 // ---- Reports ---------------------------------------------------------------
 
 var lastWindowId = null;
 var lastOutput = null;
+// Where the pointer may move without a look (stayingArea); null after any
+// change of the windows.
+var staying = null;
 var programPid = 0;
 // Set when the window under a resting pointer changed. The program takes a
 // new window only once the pointer has moved since it last took one, as on
@@ -203,37 +296,44 @@ function describe(point, window) {
 
 // Sends a report when the answer differs from the last one sent, or always
 // when forced; says whether the window differs.
-function report(force, excluded) {
-    var point = workspace.cursorPos;
+function report(force, excluded, point) {
     var window = windowAt(point, excluded);
     var windowId = window ? String(window.internalId) : "";
-    var output = outputKey(point);
+    var output = outputAt(point);
     var changed = windowId !== lastWindowId;
-    if (!force && !changed && output === lastOutput) {
+    staying = excluded ? null : stayingArea(window, point, output);
+    if (!force && !changed && output.key === lastOutput) {
         return false;
     }
     lastWindowId = windowId;
-    lastOutput = output;
+    lastOutput = output.key;
     callDBus(programBusName, program.path, program.iface, "Report", describe(point, window));
     return changed;
 }
 
+// Runs on every pointer move, so it does as little as it can.
 function onPointerMoved() {
+    var point = workspace.cursorPos;
+    if (!reportNextMove && staying !== null && contains(staying, point)) {
+        return;
+    }
     var force = reportNextMove;
     reportNextMove = false;
-    report(force, "");
+    report(force, "", point);
 }
 
 // Something that may change the window under a resting pointer.
 function onSceneChanged() {
-    if (report(false, "")) {
+    staying = null;
+    if (report(false, "", workspace.cursorPos)) {
         reportNextMove = true;
     }
 }
 
 // A window that closes may still be listed while it fades out.
 function onWindowRemoved(window) {
-    if (report(false, window ? String(window.internalId) : "")) {
+    staying = null;
+    if (report(false, window ? String(window.internalId) : "", workspace.cursorPos)) {
         reportNextMove = true;
     }
 }
@@ -294,4 +394,4 @@ workspace.currentActivityChanged.connect(onSceneChanged);
 workspace.cursorPosChanged.connect(onPointerMoved);
 callDBus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
     "GetConnectionUnixProcessID", programBusName, onProgramPid);
-report(true, "");
+report(true, "", workspace.cursorPos);

@@ -301,6 +301,34 @@ TEST_F(KWinScript, TheTopMostShownWindowDecides) {
     EXPECT_EQ(Int(receiver_->Reports().back(), "x11Window"), static_cast<int>(below));
 }
 
+TEST_F(KWinScript, AWindowAboveIsFoundWhereverThePointerEntersItAndAWindowMovedUnderItToo) {
+    OpenX11Window({100, 100, 700, 700}, "Large below");
+    const xcb_window_t small = OpenX11Window({300, 300, 500, 500}, "Small above");
+    StartScript();
+    const TRect frame = FrameOf(*x_, small);
+    EXPECT_EQ(Str(MoveTo(150, 150), "title"), "Large below");
+    // In small steps within the large window, into the small one and out.
+    std::vector<std::string> titles;
+    for (int step = 0; step <= 40; ++step) {
+        const QVariantMap report = MoveTo(150 + step * 10, 150 + step * 10);
+        if (!report.isEmpty()) {
+            titles.push_back(Str(report, "title"));
+        }
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Small above", "Large below"}));
+    EXPECT_EQ(Str(MoveTo(frame.Left + 1, frame.Top + 1), "title"), "Small above");
+
+    // Moved away from under the resting pointer, then back under it.
+    const std::size_t before = receiver_->Reports().size();
+    x_->Move(small, 800, 800);
+    ASSERT_TRUE(receiver_->WaitFor([&] { return receiver_->Reports().size() > before; }));
+    EXPECT_EQ(Str(receiver_->Reports().back(), "title"), "Large below");
+    const std::size_t away = receiver_->Reports().size();
+    x_->Move(small, frame.Left - 20, frame.Top - 20);
+    ASSERT_TRUE(receiver_->WaitFor([&] { return receiver_->Reports().size() > away; }));
+    EXPECT_EQ(Str(receiver_->Reports().back(), "title"), "Small above");
+}
+
 TEST_F(KWinScript, AWindowClosingUnderTheRestingPointerGivesWayToTheOneBelow) {
     OpenX11Window({200, 200, 600, 600}, "Stays");
     const xcb_window_t closing = OpenX11Window({300, 300, 700, 700}, "Closes");

@@ -150,6 +150,12 @@ void TestClient::Destroy(xcb_window_t window) {
     Sync();
 }
 
+void TestClient::Move(xcb_window_t window, int x, int y) {
+    const std::uint32_t place[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
+    xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    xcb_flush(connection_);
+}
+
 void TestClient::MovePointer(int x, int y) {
     xcb_warp_pointer(connection_, XCB_WINDOW_NONE, root_, 0, 0, 0, 0, static_cast<std::int16_t>(x),
                      static_cast<std::int16_t>(y));

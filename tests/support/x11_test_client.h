@@ -43,6 +43,9 @@ class TestClient {
     void Map(xcb_window_t window);
     void Unmap(xcb_window_t window);
     void Destroy(xcb_window_t window);
+    // Asks for the window at (x, y), in root coordinates, as a program
+    // moving its own window does; a window manager moves it there.
+    void Move(xcb_window_t window, int x, int y);
     // Root coordinates.
     void MovePointer(int x, int y);
     // Presses or releases the key that bears the keysym as a keyboard would
