@@ -99,8 +99,12 @@ bool WindowReportReceiver::handleMessage(const QDBusMessage& message,
     if (message.interface() != kInterface) {
         return false;
     }
-    (void)connection;
     if (message.member() == QStringLiteral("Report") && message.arguments().size() == 1) {
+        // As the program's generated adaptor does: a caller that waits for
+        // an answer gets one, and holds no call open.
+        if (message.isReplyRequired()) {
+            connection.send(message.createReply());
+        }
         const QVariant argument = message.arguments().front();
         reports_.push_back(argument.canConvert<QDBusArgument>()
                                ? qdbus_cast<QVariantMap>(argument.value<QDBusArgument>())
