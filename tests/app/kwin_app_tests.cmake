@@ -29,6 +29,7 @@ gtest_discover_tests(quillmere_kwin_script_tests
 # Not a test: the figures in the README (latency, processor time).
 add_executable(quillmere_kwin_measure
     ${CMAKE_CURRENT_LIST_DIR}/kwin_measure.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/caption_latency.cpp
     ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_bus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/x11_accessibility_reader.cpp
 )

@@ -32,6 +32,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 
+#include "caption_latency.h"
 #include "child_process.h"
 #include "desktop/kwin_side.h"
 #include "kwin_fake_pointer.h"
@@ -50,11 +51,6 @@ using namespace quillmere;
 using namespace quillmere::testing;
 using Clock = std::chrono::steady_clock;
 
-double Percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-    return values[index];
-}
 
 // Moves over two windows and the desktop between them, every move a change.
 std::vector<std::pair<int, int>> ChangingMoves(int count) {
@@ -161,23 +157,6 @@ int MeasureScript() {
     return 0;
 }
 
-// The caption line of the program on the accessibility bus.
-std::optional<Accessible> CaptionLine(AtSpiReader& reader) {
-    const auto application = reader.WaitForApplication("Quillmere");
-    if (!application) {
-        return std::nullopt;
-    }
-    std::optional<Accessible> panel;
-    WaitWithEvents([&] {
-        panel = reader.FirstDescendant(*application, Role::Panel);
-        return panel.has_value();
-    });
-    if (!panel) {
-        return std::nullopt;
-    }
-    const std::vector<Accessible> lines = reader.Children(*panel);
-    return lines.empty() ? std::nullopt : std::optional<Accessible>(lines.front());
-}
 
 double IdleMilliseconds(pid_t pid) {
     const double before = ProcessorMilliseconds(pid);
@@ -215,27 +194,20 @@ int MeasureProgram(const std::string& program) {
     environment.push_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1");
     ChildProcess quillmere({program}, environment, true);
     AtSpiReader reader(accessibility.SessionAddress());
-    const std::optional<Accessible> caption = CaptionLine(reader);
+    const std::optional<Accessible> caption = CaptionLine(reader, QStringLiteral("Quillmere"));
     if (!caption) {
         std::fprintf(stderr, "the program did not appear: %s\n", quillmere.Stderr().c_str());
         return 1;
     }
-    std::vector<double> latencies;
-    for (int i = 0; i < 61; ++i) {
-        const bool onNative = i % 2 == 0;
-        const QString wanted = onNative ? "Caption: Native" : "Caption: X11";
-        const auto start = Clock::now();
-        pointer.MoveTo(onNative ? 150 + i : 650 + i, 150);
-        if (!WaitWithEvents([&] { return reader.Name(*caption) == wanted; })) {
-            std::fprintf(stderr, "the program did not follow the pointer\n");
-            return 1;
-        }
-        // The first only brings the pointer onto the windows.
-        if (i > 0) {
-            latencies.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
+    const auto found = CaptionLatencies(
+        reader, *caption, 60,
+        [&](int i) { pointer.MoveTo(i % 2 == 0 ? 150 + i : 650 + i, 150); },
+        [](int i) { return i % 2 == 0 ? QStringLiteral("Caption: Native") : QStringLiteral("Caption: X11"); });
+    if (!found) {
+        std::fprintf(stderr, "the program did not follow the pointer\n");
+        return 1;
     }
+    const std::vector<double>& latencies = *found;
     std::printf(
         "program latency, pointer move to the caption line read over AT-SPI, %zu window "
         "changes: median %.1f ms, p90 %.1f ms\n",

@@ -31,5 +31,9 @@ target_link_libraries(quillmere_gnome_shell_side_tests PRIVATE quillmere_composi
 gtest_discover_tests(quillmere_gnome_shell_side_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS core)
 
 # Not a test: latency and processor time (see the README).
-add_executable(quillmere_gnome_shell_measure gnome_shell_measure.cpp)
-target_link_libraries(quillmere_gnome_shell_measure PRIVATE quillmere_gnome_shell_harness)
+add_executable(quillmere_gnome_shell_measure gnome_shell_measure.cpp
+    ${PROJECT_SOURCE_DIR}/tests/app/caption_latency.cpp
+    ${PROJECT_SOURCE_DIR}/tests/app/x11_accessibility_reader.cpp)
+set_target_properties(quillmere_gnome_shell_measure PROPERTIES AUTOMOC ON)
+target_link_libraries(quillmere_gnome_shell_measure PRIVATE
+    quillmere_gnome_shell_harness quillmere_stand_in)
