@@ -87,8 +87,17 @@ function isOnCurrentActivity(window) {
 // The primary output's rectangle. Plasma 6 lists outputs by priority in
 // screenOrder, the first being the primary, and every output in screens;
 // 5.27's scripting names outputs only by number, and number 0 is the
-// first of KWin's outputs.
+// first of KWin's outputs. Kept until the outputs change.
+var primary = null;
+
 function primaryRect() {
+    if (primary === null) {
+        primary = copyRect(findPrimaryRect());
+    }
+    return primary;
+}
+
+function findPrimaryRect() {
     var order = workspace.screenOrder;
     if (order && order.length > 0) {
         return order[0].geometry;
@@ -268,6 +277,7 @@ var reportNextMove = false;
 
 function describe(point, window) {
     var primary = primaryRect();
+    var frame = window ? window.frameGeometry : null;
     // One object: callDBus drops arguments after the ninth, an object goes
     // as one a{sv}.
     var report = {
@@ -280,7 +290,6 @@ function describe(point, window) {
         kind: "none",
     };
     if (window) {
-        var frame = window.frameGeometry;
         report.kind = isX11(window) ? "x11" : "wayland";
         report.id = String(window.internalId);
         report.x11Window = report.kind === "x11" ? x11IdOf(window) : 0;
@@ -328,6 +337,11 @@ function onSceneChanged() {
     if (report(false, "", workspace.cursorPos)) {
         reportNextMove = true;
     }
+}
+
+function onOutputsChanged() {
+    primary = null;
+    onSceneChanged();
 }
 
 // A window that closes may still be listed while it fades out.
@@ -389,6 +403,14 @@ function onWindowAdded(window) {
 allWindows().forEach(watch);
 workspaceSignal("windowAdded", "clientAdded").connect(onWindowAdded);
 workspaceSignal("windowRemoved", "clientRemoved").connect(onWindowRemoved);
+// Outputs added, removed, moved or scaled: 5.27 and 6 name these apart.
+["numberScreensChanged", "screensChanged", "screenOrderChanged",
+    "virtualScreenGeometryChanged"].forEach(function (name) {
+    var signal = workspace[name];
+    if (signal && typeof signal.connect === "function") {
+        signal.connect(onOutputsChanged);
+    }
+});
 workspace.currentDesktopChanged.connect(onSceneChanged);
 workspace.currentActivityChanged.connect(onSceneChanged);
 workspace.cursorPosChanged.connect(onPointerMoved);
