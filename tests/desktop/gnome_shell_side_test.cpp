@@ -31,7 +31,8 @@ TEST(GnomeShellSide, NamesTheStepThatHelps) {
         {"initialised, never enabled", State(6.0), "to turn it on"},
         {"failed", State(3.0), "gnome-extensions info quillmere@example.quillmere"},
         {"for another version", State(4.0), "then log out and in again"},
-        {"a state of a later shell", State(8.0), "then log out and in again"},
+        {"still activating when the wait was over", State(8.0), "is still starting"},
+        {"a state no shell has", State(42.0), "then log out and in again"},
         // The shell's answer is outside input like any other.
         {"state as text", State(QStringLiteral("1")), "is not running"},
         {"state as an integer", State(1), "is not running"},
@@ -43,6 +44,34 @@ TEST(GnomeShellSide, NamesTheStepThatHelps) {
         EXPECT_NE(message.find(c.Step), std::string::npos) << message;
         EXPECT_NE(message.find("quillmere@example.quillmere"), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
+    }
+}
+
+// GNOME 45 and later load and enable extensions after the shell answers on
+// the bus: a program started with the session waits while the answer may
+// still change by itself, and judges only a settled one.
+TEST(GnomeShellSide, WaitsOnlyWhileTheExtensionIsOnItsWay) {
+    struct Case {
+        const char* Name;
+        QVariantMap Info;
+        bool Settling;
+    };
+    const Case cases[] = {
+        {"active", State(1.0), false},
+        {"inactive", State(2.0), false},
+        {"failed", State(3.0), false},
+        {"out of date", State(4.0), false},
+        {"downloading", State(5.0), true},
+        {"initialised, not yet enabled", State(6.0), true},
+        {"deactivating", State(7.0), true},
+        {"activating", State(8.0), true},
+        {"uninstalled", State(99.0), false},
+        {"unknown to the shell", {}, false},
+        {"state as an integer", State(8), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(IsSettling(c.Info), c.Settling);
     }
 }
 
