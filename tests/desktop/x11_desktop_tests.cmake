@@ -8,7 +8,8 @@ add_executable(quillmere_x11_unit_tests
     x11_text_test.cpp
     x11_visible_rect_test.cpp
 )
-target_link_libraries(quillmere_x11_unit_tests PRIVATE quillmere_desktop GTest::gtest_main)
+target_link_libraries(quillmere_x11_unit_tests PRIVATE
+    quillmere_desktop quillmere_test_support GTest::gtest_main)
 gtest_discover_tests(quillmere_x11_unit_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS x11)
 
 # One Xvfb with openbox for the whole program (one per test under CTest).
