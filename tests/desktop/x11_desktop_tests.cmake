@@ -53,6 +53,13 @@ target_link_libraries(quillmere_compositor_desktop_tests PRIVATE
 gtest_discover_tests(quillmere_compositor_desktop_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS core)
 
+# The report's a{sv} as QtDBus hands it over, made plain.
+add_executable(quillmere_compositor_report_fields_tests compositor_report_fields_test.cpp)
+target_link_libraries(quillmere_compositor_report_fields_tests PRIVATE
+    quillmere_compositor GTest::gtest_main)
+gtest_discover_tests(quillmere_compositor_report_fields_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS core)
+
 # The receiver on a D-Bus session of the test's own, with a fake compositor
 # and an impostor beside it.
 add_executable(quillmere_compositor_receiver_tests
