@@ -17,6 +17,11 @@ if [ ${#targets[@]} -eq 0 ]; then
     targets=(x11_text win32_text compositor_report qt_command_line win32_command_line target_size)
 fi
 
+# A smaller quarantine than AddressSanitizer's 256 MB still holds every
+# block freed within one input, and spares the page faults of always fresh
+# memory, which took over half the time of the command-line targets.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
+
 findings="$build/fuzz-findings"
 mkdir -p "$findings"
 failed=()
