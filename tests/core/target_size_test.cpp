@@ -34,6 +34,10 @@ TEST(TargetSize, ReadsWidthByHeightInWholeNumbersFrom1To65535) {
         {"600x00000000", std::nullopt},
         {"065536x600", std::nullopt},
         {"0000100000x600", std::nullopt},
+        // The fuzz target's finding (tests/fuzz/regressions/target_size):
+        // one more leading zero made a target of five digits no target.
+        {"05555X5", TargetSize{5555, 5}},
+        {"005555X5", TargetSize{5555, 5}},
         {"0x600", std::nullopt},
         {"800x0", std::nullopt},
         {"65536x600", std::nullopt},

@@ -274,6 +274,33 @@ TEST(X11Text, ATextIsReadOnUntilItHoldsItsCharactersOrThePropertyEnds) {
     }
 }
 
+TEST(X11Text, APropertyReadInSmallPartsIsReadWhole) {
+    const struct {
+        const char* Name;
+        std::uint32_t FirstUnits;
+        std::size_t Limit;
+        std::string Property;
+        TextEncoding Encoding;
+        std::string Expected;
+    } rows[] = {
+        // The fuzz target's finding (tests/fuzz/regressions/x11_text): the
+        // first reply held fewer characters than the limit, and the text
+        // came back short.
+        {"fuzz finding: four bytes of five", 1, 8, "\xD8\x09;};", TextEncoding::Utf8,
+         kReplacement + "\t;};"},
+        {"a character cut between replies", 1, 3, "ab\xF0\x9D\x84\x9Ez", TextEncoding::Utf8, "ab𝄞"},
+        {"a UTF-8 segment's end cut between replies", 2, 4, "\x1B%Gabc\x1B%@de",
+         TextEncoding::CompoundText, "abcd"},
+        {"an escape cut between replies", 1, 3, "ab\x1B-A\xE9", TextEncoding::CompoundText, "abé"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        PropertyOnServer property(row.Property);
+        EXPECT_EQ(property.Read(row.FirstUnits, TextField::Title, row.Encoding, row.Limit),
+                  row.Expected);
+    }
+}
+
 TEST(X11Text, WhatWasReadIsKeptWhenThePropertyCannotBeReadOn) {
     const std::string title = Repeat("\x1B%G\xE2\x9C\x93\x1B%@", 300);
     const PropertyOnServer property(title);
