@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps test-deps fuzz-deps build run test check check-sanitized check-windows check-fuzz \
-	fuzz windows clean
+	fuzz fuzz-coverage windows clean
 
 all: build
 
@@ -66,10 +66,14 @@ fuzz: fuzz-deps $(FUZZ_DIR)/CMakeCache.txt
 check-fuzz:
 	$(MAKE) fuzz FUZZ_SECONDS=20
 
+# The parsers' coverage by every input kept and found (llvm-cov).
+fuzz-coverage: fuzz-deps
+	tests/fuzz/coverage.sh $(FUZZ_DIR)-coverage $(FUZZ_DIR)
+
 # quillmere.exe for 64-bit and 32-bit Windows, without the tests:
 # build-win64/app/quillmere.exe and build-win32/app/quillmere.exe.
 windows:
 	tools/test-windows.sh --build-only
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) build-win64 build-win32 build-x86
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(FUZZ_DIR)-coverage build-win64 build-win32 build-x86

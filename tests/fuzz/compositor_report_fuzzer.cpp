@@ -333,14 +333,15 @@ void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (qInstallMessageHandler(Quiet), true);
     (void)quiet;
-    // Entries of a key byte (a known key, or below 0x80 a name of that many
-    // bytes, up to 15) and a value.
+    // Entries of a key byte (0x80 and up: a known key by its place in the
+    // list; below, a name of that many bytes, up to 15) and a value.
     ByteReader input(data, size);
     QVariantMap map;
     while (!input.Empty() && map.size() < 24) {
         const std::uint8_t key = input.Byte();
-        const QString name = key >= 0x80 ? QString::fromLatin1(kKeys[key % std::size(kKeys)])
-                                         : QString::fromUtf8(input.Bytes(key & 0x0F));
+        const QString name = key >= 0x80
+                                 ? QString::fromLatin1(kKeys[(key - 0x80) % std::size(kKeys)])
+                                 : QString::fromUtf8(input.Bytes(key & 0x0F));
         map.insert(name, ValueFrom(input, 0));
     }
 
