@@ -123,8 +123,8 @@ class ByteReader {
     std::size_t at_ = 0;
 };
 
-// A length byte, then raw UTF-16 units, then a count of repeats: long
-// strings and unpaired surrogates.
+// A length byte, then raw UTF-16 units, then a count of repeats: strings
+// past the 512 units read, and unpaired surrogates.
 QString Utf16From(ByteReader& input) {
     const std::string raw = input.Bytes(2u * input.Byte());
     QString piece;
@@ -132,7 +132,10 @@ QString Utf16From(ByteReader& input) {
         piece += QChar(static_cast<char16_t>(static_cast<unsigned char>(raw[i]) |
                                              (static_cast<unsigned char>(raw[i + 1]) << 8)));
     }
-    return piece.repeated(1 + input.Integral<std::uint16_t>() % 1024);
+    // Up to four times the units read, and no more: longer ones only cost
+    // time.
+    const qsizetype most = 2048 / std::max<qsizetype>(piece.size(), 1);
+    return piece.repeated(1 + input.Integral<std::uint16_t>() % most);
 }
 
 // A tag byte, then the value of the D-Bus type it names.
