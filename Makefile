@@ -1,9 +1,12 @@
 # Thin verbs over CMake and CTest. Each installs what it lacks first.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps test-deps build run test check check-sanitized check-windows windows clean
+.PHONY: all deps test-deps fuzz-deps build run test check check-sanitized check-windows check-fuzz \
+	fuzz fuzz-coverage windows clean
 
 all: build
 
@@ -13,6 +16,9 @@ deps:
 test-deps:
 	tools/install-packages.sh build test
 
+fuzz-deps:
+	tools/install-packages.sh build fuzz
+
 # `make run` needs only the build packages, so a first configure leaves the
 # tests out; `make test` turns them on once their packages are there.
 $(BUILD_DIR)/CMakeCache.txt:
@@ -21,15 +27,22 @@ $(BUILD_DIR)/CMakeCache.txt:
 $(SANITIZE_DIR)/CMakeCache.txt:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_SANITIZE=ON
 
+# The parsers' fuzz targets alone, with Clang and libFuzzer.
+$(FUZZ_DIR)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DQUILLMERE_BUILD_DESKTOP=OFF -DQUILLMERE_BUILD_GUI=OFF -DQUILLMERE_BUILD_TESTS=OFF \
+		-DQUILLMERE_BUILD_FUZZERS=ON
+
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
 	$(BUILD_DIR)/app/quillmere
 
-# Everything: the plain build, again under the sanitizers, then for Windows.
+# Everything: the plain build, again under the sanitizers, then for Windows,
+# then the fuzz targets for a short while.
 test: test-deps
-	$(MAKE) check check-sanitized check-windows
+	$(MAKE) check check-sanitized check-windows check-fuzz
 
 check:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_BUILD_TESTS=ON
@@ -44,10 +57,23 @@ check-sanitized: $(SANITIZE_DIR)/CMakeCache.txt
 check-windows:
 	tools/test-windows.sh
 
+# Each fuzz target over every input kept in tests/fuzz, then FUZZ_SECONDS of
+# new inputs; `make test` gives each 20 s.
+fuzz: fuzz-deps $(FUZZ_DIR)/CMakeCache.txt
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+check-fuzz:
+	$(MAKE) fuzz FUZZ_SECONDS=20
+
+# The parsers' coverage by every input kept and found (llvm-cov).
+fuzz-coverage: fuzz-deps
+	tests/fuzz/coverage.sh $(FUZZ_DIR)-coverage $(FUZZ_DIR)
+
 # quillmere.exe for 64-bit and 32-bit Windows, without the tests:
 # build-win64/app/quillmere.exe and build-win32/app/quillmere.exe.
 windows:
 	tools/test-windows.sh --build-only
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-win64 build-win32 build-x86
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(FUZZ_DIR)-coverage build-win64 build-win32 build-x86

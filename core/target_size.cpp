@@ -3,17 +3,22 @@
 namespace quillmere {
 namespace {
 
-// Digits only, 1 to 65535; more digits than any such number needs are
-// refused before they can overflow.
+// Digits only, 1 to 65535. Leading zeros are allowed, as many as given;
+// more significant digits than such a number has are refused before they
+// can overflow.
 std::optional<std::int32_t> ParseSide(std::string_view digits) {
-    if (digits.empty() || digits.size() > 5) {
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t firstSignificant = digits.find_first_not_of('0');
+    const std::string_view significant = firstSignificant == std::string_view::npos
+                                             ? std::string_view()
+                                             : digits.substr(firstSignificant);
+    if (significant.size() > 5) {
         return std::nullopt;
     }
     std::int32_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
+    for (const char c : significant) {
         value = value * 10 + (c - '0');
     }
     if (value < 1 || value > kLargestTargetSide) {

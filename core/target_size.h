@@ -18,7 +18,8 @@ struct TargetSize {
 inline constexpr std::int32_t kLargestTargetSide = 65535;
 
 // "WxH" (or "WXH"): two whole numbers from 1 to 65535 in decimal digits,
-// nothing else, no sign and no spaces.
+// nothing else, no sign and no spaces. Leading zeros do not count, however
+// many there are: "0800x0600" and "08x010000" are 800x600 and 8x10000.
 std::optional<TargetSize> ParseTargetSize(std::string_view text);
 
 // Why the text is no target, in words for one line of a message.

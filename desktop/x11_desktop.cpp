@@ -17,8 +17,9 @@ namespace {
 
 using x11::Reply;
 
-// Enough 32-bit units of a property for the longest text the callers take:
-// no character needs more than four bytes.
+// 32-bit units of a text property asked for first: enough for the longest
+// text the callers take in UTF-8 and Latin-1, where no character needs more
+// than four bytes. Compound text may need more, which is then read on.
 constexpr std::uint32_t kTextUnits = DesktopQueries::kTextCapacity;
 // WM_CLASS is read whole up to this size, as the class follows the instance
 // name, which may be long.
@@ -340,33 +341,63 @@ std::string X11Desktop::TakeText(PendingRead& read, std::size_t maxCharacters) {
     const x11::Atoms& atoms = connection_.KnownAtoms();
     // _NET_WM_NAME counts only when it is what the standard says it is.
     if (netWmName && netWmName->type == atoms.Utf8String && netWmName->format == 8) {
-        return x11::DecodeText(Bytes(*netWmName), x11::TextEncoding::Utf8, maxCharacters);
+        return ReadText(read.Window, atoms.NetWmName, *netWmName, x11::TextField::Title,
+                        x11::TextEncoding::Utf8, maxCharacters);
     }
-    if (!wmName || wmName->format != 8) {
+    const auto encoding =
+        wmName ? x11::TextEncodingOf(TypeOf(wmName->type), wmName->format) : std::nullopt;
+    if (!encoding) {
         return {};
     }
-    return x11::DecodeText(Bytes(*wmName), EncodingOf(wmName->type), maxCharacters);
+    return ReadText(read.Window, XCB_ATOM_WM_NAME, *wmName, x11::TextField::Title, *encoding,
+                    maxCharacters);
 }
 
 std::string X11Desktop::TakeClass(PendingRead& read, std::size_t maxCharacters) {
     auto wmClass =
         connection_.Await(*std::exchange(read.WmClass, std::nullopt), xcb_get_property_reply);
-    if (!wmClass || wmClass->format != 8) {
+    const auto encoding =
+        wmClass ? x11::TextEncodingOf(TypeOf(wmClass->type), wmClass->format) : std::nullopt;
+    if (!encoding) {
         return {};
     }
-    return x11::DecodeText(x11::WmClassOf(Bytes(*wmClass)), EncodingOf(wmClass->type),
-                           maxCharacters);
+    return ReadText(read.Window, XCB_ATOM_WM_CLASS, *wmClass, x11::TextField::Class, *encoding,
+                    maxCharacters);
 }
 
-x11::TextEncoding X11Desktop::EncodingOf(xcb_atom_t type) const {
+std::string X11Desktop::ReadText(HWND window, xcb_atom_t property,
+                                 const xcb_get_property_reply_t& first, x11::TextField field,
+                                 x11::TextEncoding encoding, std::size_t maxCharacters) {
+    const xcb_atom_t type = first.type;
+    const auto readMore = [&](std::uint32_t offset,
+                              std::uint32_t length) -> std::optional<x11::PropertyPart> {
+        auto reply =
+            connection_.Await(connection_.Send(xcb_get_property(connection_.Raw(), 0, window,
+                                                                property, type, offset, length)),
+                              xcb_get_property_reply);
+        // Gone, or written anew as another type in between: what was read
+        // is all there is.
+        if (!reply || reply->type != type || reply->format != 8) {
+            return std::nullopt;
+        }
+        return x11::PropertyPart{std::string(Bytes(*reply)), reply->bytes_after};
+    };
+    return x11::ReadText({std::string(Bytes(first)), first.bytes_after}, field, encoding,
+                         maxCharacters, readMore);
+}
+
+x11::TextType X11Desktop::TypeOf(xcb_atom_t type) const {
+    const x11::Atoms& atoms = connection_.KnownAtoms();
     if (type == XCB_ATOM_STRING) {
-        return x11::TextEncoding::Latin1;
+        return x11::TextType::String;
     }
-    if (type == connection_.KnownAtoms().CompoundText) {
-        return x11::TextEncoding::CompoundText;
+    if (type == atoms.CompoundText) {
+        return x11::TextType::CompoundText;
     }
-    // UTF8_STRING, and any other type, whose bytes are most likely UTF-8.
-    return x11::TextEncoding::Utf8;
+    if (type == atoms.Utf8String) {
+        return x11::TextType::Utf8String;
+    }
+    return x11::TextType::Other;
 }
 
 Reply<xcb_get_geometry_reply_t> X11Desktop::TopLevelGeometry(xcb_window_t window) {

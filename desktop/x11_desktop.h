@@ -88,7 +88,12 @@ class X11Desktop final : public DesktopQueries, public XWaylandClients {
     void SendTextRequests(PendingRead& read, std::uint32_t units);
     std::string TakeText(PendingRead& read, std::size_t maxCharacters);
     std::string TakeClass(PendingRead& read, std::size_t maxCharacters);
-    x11::TextEncoding EncodingOf(xcb_atom_t type) const;
+    // The text of a property from its first reply, reading on where that
+    // holds too few characters of a longer text.
+    std::string ReadText(HWND window, xcb_atom_t property, const xcb_get_property_reply_t& first,
+                         x11::TextField field, x11::TextEncoding encoding,
+                         std::size_t maxCharacters);
+    x11::TextType TypeOf(xcb_atom_t type) const;
     x11::Reply<xcb_get_geometry_reply_t> TopLevelGeometry(xcb_window_t window);
 
     x11::Connection connection_;

@@ -1,6 +1,8 @@
 #include "desktop/x11_text.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "core/text_format.h"
 
@@ -28,12 +30,18 @@ bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
     return byte >= low && byte <= high;
 }
 
-// The length of the well-formed sequence at the start of bytes, or the
-// length of its maximal ill-formed prefix as a negative number.
-int SequenceLength(std::string_view bytes) {
+// The sequence at the start of some bytes: well-formed, or its maximal
+// ill-formed prefix, which may be ill-formed only because the bytes end.
+struct Sequence {
+    std::size_t Length = 0;
+    bool WellFormed = false;
+    bool CutByTheEnd = false;
+};
+
+Sequence SequenceAt(std::string_view bytes) {
     const auto lead = static_cast<unsigned char>(bytes[0]);
     if (lead < 0x80) {
-        return 1;
+        return {1, true, false};
     }
     int length = 0;
     unsigned char secondLow = 0x80;
@@ -49,19 +57,26 @@ int SequenceLength(std::string_view bytes) {
         secondLow = lead == 0xF0 ? 0x90 : 0x80;
         secondHigh = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
     } else {
-        return -1;
+        return {1, false, false};
     }
     for (int i = 1; i < length; ++i) {
-        if (static_cast<std::size_t>(i) >= bytes.size()) {
-            return -i;
+        const auto at = static_cast<std::size_t>(i);
+        if (at >= bytes.size()) {
+            return {at, false, true};
         }
-        const auto byte = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+        const auto byte = static_cast<unsigned char>(bytes[at]);
         const bool fits = i == 1 ? InRange(byte, secondLow, secondHigh) : InRange(byte, 0x80, 0xBF);
         if (!fits) {
-            return -i;
+            return {at, false, false};
         }
     }
-    return length;
+    return {static_cast<std::size_t>(length), true, false};
+}
+
+std::size_t CountCharacters(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    }));
 }
 
 // Graphic bytes of one half of the byte range: 0x21-0x7E or 0xA1-0xFE.
@@ -75,7 +90,7 @@ enum class Charset { Ascii, Latin1Upper, Unknown, UnknownDouble };
 
 class CompoundTextReader {
   public:
-    explicit CompoundTextReader(std::string_view bytes) : bytes_(bytes) {}
+    CompoundTextReader(std::string_view bytes, Extent extent) : bytes_(bytes), extent_(extent) {}
 
     std::string Read() {
         while (at_ < bytes_.size()) {
@@ -135,8 +150,14 @@ class CompoundTextReader {
             at_ = bytes_.size();
             return;
         }
-        const std::string_view intermediates = bytes_.substr(at_ + 1, end - at_ - 1);
         const char finalByte = bytes_[end];
+        if (!InRange(static_cast<unsigned char>(finalByte), 0x30, 0x7E)) {
+            // A broken escape: what follows it is read as if it were not
+            // there, rather than taken for its end.
+            at_ = end;
+            return;
+        }
+        const std::string_view intermediates = bytes_.substr(at_ + 1, end - at_ - 1);
         at_ = end + 1;
 
         if (intermediates == "(") {
@@ -158,10 +179,25 @@ class CompoundTextReader {
 
     // UTF-8 runs until ESC % @.
     void ReadUtf8Segment() {
-        const std::size_t end = bytes_.find("\x1B%@", at_);
-        const std::size_t stop = end == std::string_view::npos ? bytes_.size() : end;
-        out_ += RepairUtf8(bytes_.substr(at_, stop - at_));
-        at_ = end == std::string_view::npos ? bytes_.size() : end + 3;
+        static constexpr std::string_view kEnd = "\x1B%@";
+        const std::size_t end = bytes_.find(kEnd, at_);
+        if (end != std::string_view::npos) {
+            out_ += RepairUtf8(bytes_.substr(at_, end - at_));
+            at_ = end + kEnd.size();
+            return;
+        }
+        std::string_view rest = bytes_.substr(at_);
+        if (extent_ == Extent::Start) {
+            // The end of the segment may be cut: ESC or ESC % at the end.
+            for (std::size_t length = kEnd.size() - 1; length > 0; --length) {
+                if (rest.ends_with(kEnd.substr(0, length))) {
+                    rest.remove_suffix(length);
+                    break;
+                }
+            }
+        }
+        out_ += RepairUtf8(rest, extent_);
+        at_ = bytes_.size();
     }
 
     // ESC % / F M L: M and L give the length of the rest, in some encoding
@@ -189,29 +225,110 @@ class CompoundTextReader {
     }
 
     std::string_view bytes_;
+    Extent extent_;
     std::size_t at_ = 0;
     Charset left_ = Charset::Ascii;
     Charset right_ = Charset::Latin1Upper;
     std::string out_;
 };
 
+// The bytes of the text in a property read so far, and whether they are
+// all of it: a NUL ends a string.
+struct FieldBytes {
+    std::string_view Bytes;
+    bool Ended = false;
+};
+
+FieldBytes FieldOf(std::string_view property, TextField field) {
+    if (field == TextField::Class) {
+        const std::size_t separator = property.find('\0');
+        if (separator == std::string_view::npos) {
+            return {};
+        }
+        property.remove_prefix(separator + 1);
+    }
+    const std::size_t end = property.find('\0');
+    return {property.substr(0, end), end != std::string_view::npos};
+}
+
+// Enough units for the characters still missing at the rate the text's
+// bytes gave them, with a margin; and never less than was read before, so
+// that a long run of bytes that give no characters costs few round trips.
+std::uint32_t UnitsToAskFor(std::size_t bytesRead, std::size_t textBytes, std::size_t had,
+                            std::size_t wanted, std::uint32_t bytesAfter) {
+    std::uint64_t bytes = std::max<std::uint64_t>(bytesRead, 4);
+    if (had > 0) {
+        const std::uint64_t estimate = std::uint64_t{textBytes} * (wanted - had) / had;
+        bytes = std::max(bytes, estimate + estimate / 4);
+    }
+    bytes = std::min<std::uint64_t>(bytes, bytesAfter);
+    return static_cast<std::uint32_t>((bytes + 3) / 4);
+}
+
 }  // namespace
 
-std::string DecodeText(std::string_view bytes, TextEncoding encoding, std::size_t maxCharacters) {
-    bytes = bytes.substr(0, bytes.find('\0'));
+std::optional<TextEncoding> TextEncodingOf(TextType type, int format) {
+    if (format != 8) {
+        return std::nullopt;
+    }
+    switch (type) {
+        case TextType::String:
+            return TextEncoding::Latin1;
+        case TextType::CompoundText:
+            return TextEncoding::CompoundText;
+        case TextType::Utf8String:
+        case TextType::Other:
+            break;
+    }
+    return TextEncoding::Utf8;
+}
+
+std::string DecodeText(std::string_view bytes, TextEncoding encoding, std::size_t maxCharacters,
+                       Extent extent) {
+    const std::size_t nul = bytes.find('\0');
+    if (nul != std::string_view::npos) {
+        bytes = bytes.substr(0, nul);
+        extent = Extent::Whole;
+    }
     std::string text;
     switch (encoding) {
         case TextEncoding::Utf8:
-            text = RepairUtf8(bytes);
+            text = RepairUtf8(bytes, extent);
             break;
         case TextEncoding::Latin1:
             text = Latin1ToUtf8(bytes);
             break;
         case TextEncoding::CompoundText:
-            text = CompoundTextToUtf8(bytes);
+            text = CompoundTextToUtf8(bytes, extent);
             break;
     }
     return Utf8Prefix(text, maxCharacters);
+}
+
+std::string ReadText(PropertyPart first, TextField field, TextEncoding encoding,
+                     std::size_t maxCharacters, const ReadPropertyPart& readMore) {
+    std::string bytes = std::move(first.Bytes);
+    std::uint32_t bytesAfter = first.BytesAfter;
+    for (;;) {
+        const FieldBytes text = FieldOf(bytes, field);
+        const bool whole = text.Ended || bytesAfter == 0;
+        std::string decoded =
+            DecodeText(text.Bytes, encoding, maxCharacters, whole ? Extent::Whole : Extent::Start);
+        const std::size_t had = CountCharacters(decoded);
+        // A reply that the property goes on after holds whole units; one
+        // that does not cannot be continued.
+        if (whole || had >= maxCharacters || bytes.size() % 4 != 0) {
+            return decoded;
+        }
+        const std::uint32_t units =
+            UnitsToAskFor(bytes.size(), text.Bytes.size(), had, maxCharacters, bytesAfter);
+        auto more = readMore(static_cast<std::uint32_t>(bytes.size() / 4), units);
+        if (!more || more->Bytes.empty()) {
+            return decoded;
+        }
+        bytes += more->Bytes;
+        bytesAfter = more->BytesAfter;
+    }
 }
 
 std::string Latin1ToUtf8(std::string_view bytes) {
@@ -223,23 +340,26 @@ std::string Latin1ToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::string RepairUtf8(std::string_view bytes) {
+std::string RepairUtf8(std::string_view bytes, Extent extent) {
     std::string out;
     out.reserve(bytes.size());
     while (!bytes.empty()) {
-        const int length = SequenceLength(bytes);
-        if (length > 0) {
-            out += bytes.substr(0, static_cast<std::size_t>(length));
+        const Sequence sequence = SequenceAt(bytes);
+        if (sequence.CutByTheEnd && extent == Extent::Start) {
+            break;
+        }
+        if (sequence.WellFormed) {
+            out += bytes.substr(0, sequence.Length);
         } else {
             out += kReplacement;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(length > 0 ? length : -length));
+        bytes.remove_prefix(sequence.Length);
     }
     return out;
 }
 
-std::string CompoundTextToUtf8(std::string_view bytes) {
-    return CompoundTextReader(bytes).Read();
+std::string CompoundTextToUtf8(std::string_view bytes, Extent extent) {
+    return CompoundTextReader(bytes, extent).Read();
 }
 
 std::string_view WmClassOf(std::string_view property) {

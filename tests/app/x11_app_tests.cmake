@@ -37,6 +37,15 @@ target_link_libraries(quillmere_xwayland_desktop_tests PRIVATE
     quillmere_app quillmere_test_support GTest::gtest_main)
 gtest_discover_tests(quillmere_xwayland_desktop_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS core)
 
+# Both programs' command lines; the Windows one is plain C++.
+add_executable(quillmere_command_line_tests
+    ${CMAKE_CURRENT_LIST_DIR}/qt_command_line_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32_command_line_test.cpp
+    ${PROJECT_SOURCE_DIR}/app/win32_command_line.cpp
+)
+target_link_libraries(quillmere_command_line_tests PRIVATE quillmere_app GTest::gtest_main)
+gtest_discover_tests(quillmere_command_line_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS core)
+
 add_executable(quillmere_lost_server_tests ${CMAKE_CURRENT_LIST_DIR}/lost_server_test.cpp)
 target_link_libraries(quillmere_lost_server_tests PRIVATE
     quillmere_app quillmere_x11_test_harness GTest::gtest_main)

@@ -2,14 +2,18 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "support/repeat.h"
 
 namespace quillmere {
 namespace {
 
 using Kind = CompositorReport::Kind;
+using testing::Repeat;
 
 // A report as a compositor sends it with the pointer over a Wayland window,
 // numbers mixed as KWin sends them.
@@ -139,6 +143,107 @@ TEST(CompositorReport, AnyBrokenPartSpoilsTheWholeReport) {
             fields.erase(row.Key);
         }
         EXPECT_FALSE(CheckReport(fields).has_value()) << row.Why;
+    }
+}
+
+TEST(CompositorReport, NumbersAreTakenUpToTheEdgesOfTheirRangesAndNoFurther) {
+    const double limit = 1 << 20;
+    const auto left = [](const CompositorReport& r) -> std::int64_t { return r.Frame.Left; };
+    const auto width = [](const CompositorReport& r) -> std::int64_t {
+        return r.Frame.Right - r.Frame.Left;
+    };
+    const auto primaryWidth = [](const CompositorReport& r) -> std::int64_t {
+        return r.Primary.Right - r.Primary.Left;
+    };
+    const auto x11Window = [](const CompositorReport& r) -> std::int64_t { return r.X11Window; };
+    const struct {
+        const char* Key;
+        ReportValue Sent;
+        std::optional<std::int64_t> Kept;  // nothing: the report is refused
+        std::int64_t (*Read)(const CompositorReport&);
+    } rows[] = {
+        // Half a pixel past the limit rounds away from zero, past it.
+        {"left", limit + 0.5, std::nullopt, left},
+        {"left", -(limit + 0.5), std::nullopt, left},
+        {"left", std::nextafter(limit + 0.5, 0.0), 1 << 20, left},
+        {"left", std::nextafter(-(limit + 0.5), 0.0), -(1 << 20), left},
+        {"left", std::int64_t{1} << 20, 1 << 20, left},
+        {"left", -(std::int64_t{1} << 20) - 1, std::nullopt, left},
+        {"width", limit + 0.5, std::nullopt, width},
+        {"width", -0.5, std::nullopt, width},
+        {"width", -0.49, 0, width},
+        {"primaryWidth", 0.5, 1, primaryWidth},
+        {"primaryWidth", 0.49, std::nullopt, primaryWidth},
+        // KWin's JavaScript numbers arrive as doubles.
+        {"x11Window", 4194305.0, 4194305, x11Window},
+        {"x11Window", 536870911.4, 0x1FFFFFFF, x11Window},
+        {"x11Window", 536870911.5, std::nullopt, x11Window},
+        {"x11Window", -0.6, std::nullopt, x11Window},
+        {"x11Window", std::numeric_limits<double>::quiet_NaN(), std::nullopt, x11Window},
+    };
+    for (const auto& row : rows) {
+        ReportFields fields = WaylandWindowReport();
+        fields["kind"] = std::string("x11");
+        fields[row.Key] = row.Sent;
+        const auto report = CheckReport(fields);
+        SCOPED_TRACE(std::string(row.Key) + " " + ::testing::PrintToString(row.Sent));
+        ASSERT_EQ(report.has_value(), row.Kept.has_value());
+        if (report) {
+            EXPECT_EQ(row.Read(*report), *row.Kept);
+        }
+    }
+}
+
+TEST(CompositorReport, AnIdIsOf1To128BytesWhateverItsCharacters) {
+    const struct {
+        const char* Why;
+        std::string Id;
+        bool Taken;
+    } rows[] = {
+        {"128 ASCII bytes", std::string(128, 'a'), true},
+        {"64 two-byte characters", Repeat("\xD0\x96", 64), true},
+        {"43 three-byte characters, 129 bytes", Repeat("\xE2\x9C\x93", 43), false},
+        {"one byte", "1", true},
+    };
+    for (const auto& row : rows) {
+        ReportFields fields = WaylandWindowReport();
+        fields["id"] = row.Id;
+        const auto report = CheckReport(fields);
+        ASSERT_EQ(report.has_value(), row.Taken) << row.Why;
+        if (report) {
+            // Never cut, or two ids could become one.
+            EXPECT_EQ(report->Id, row.Id) << row.Why;
+        }
+    }
+}
+
+TEST(CompositorReport, WithoutAWindowItsFieldsAreNotLookedAt) {
+    const struct {
+        const char* Key;
+        ReportValue Sent;
+    } rows[] = {
+        {"id", std::int64_t{11}},
+        {"id", std::string(500, 'a')},
+        {"left", std::numeric_limits<double>::quiet_NaN()},
+        {"width", std::int64_t{-5}},
+        {"title", Unusable{}},
+        {"class", true},
+        {"x11Window", std::int64_t{-1}},
+    };
+    for (const auto& row : rows) {
+        ReportFields fields = WaylandWindowReport();
+        fields["kind"] = std::string("none");
+        fields[row.Key] = row.Sent;
+        const auto report = CheckReport(fields);
+        ASSERT_TRUE(report.has_value()) << row.Key;
+        // Nothing of the window there is not is kept.
+        EXPECT_EQ(report->WindowKind, Kind::None);
+        EXPECT_EQ(report->Id, "") << row.Key;
+        EXPECT_EQ(report->Frame, TRect{}) << row.Key;
+        EXPECT_EQ(report->Title, "") << row.Key;
+        EXPECT_EQ(report->ClassName, "") << row.Key;
+        EXPECT_EQ(report->X11Window, 0u) << row.Key;
+        EXPECT_EQ(report->Pointer, (TPoint{1400, 300})) << row.Key;
     }
 }
 

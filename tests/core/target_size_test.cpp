@@ -24,7 +24,20 @@ TEST(TargetSize, ReadsWidthByHeightInWholeNumbersFrom1To65535) {
         {"2560X1440", TargetSize{2560, 1440}},
         {"1x1", TargetSize{1, 1}},
         {"65535x65535", TargetSize{65535, 65535}},
+        // Leading zeros do not count, however many; a zero value stays one.
         {"0800x0600", TargetSize{800, 600}},
+        {"08x010000", TargetSize{8, 10000}},
+        {"000001x0065535", TargetSize{1, 65535}},
+        {"0000000000000000000000001920x1080", TargetSize{1920, 1080}},
+        {"1920x0000000000000000000001080", TargetSize{1920, 1080}},
+        {"00x600", std::nullopt},
+        {"600x00000000", std::nullopt},
+        {"065536x600", std::nullopt},
+        {"0000100000x600", std::nullopt},
+        // The fuzz target's finding (tests/fuzz/regressions/target_size):
+        // one more leading zero made a target of five digits no target.
+        {"05555X5", TargetSize{5555, 5}},
+        {"005555X5", TargetSize{5555, 5}},
         {"0x600", std::nullopt},
         {"800x0", std::nullopt},
         {"65536x600", std::nullopt},

@@ -186,6 +186,20 @@ TEST_F(X11DesktopTest, TitlesAndClassesAreDecodedFromWhatOtherProgramsWrite) {
          Repeat("𝄞", 249),
          ""},
         {"huge title", {{"WM_NAME", "STRING", 8, std::string(200000, 'x')}}, Repeat("x", 249), ""},
+        // Compound text can take more than four bytes a character.
+        {"compound title of two-byte pairs, each designated anew",
+         {{"WM_NAME", "COMPOUND_TEXT", 8, Repeat("\x1B$(B\x30\x21", 300)}},
+         Repeat(replacement, 249),
+         ""},
+        {"compound title of a UTF-8 segment a character",
+         {{"WM_NAME", "COMPOUND_TEXT", 8, Repeat("\x1B%G\xE2\x9C\x93\x1B%@", 300)}},
+         Repeat("✓", 249),
+         ""},
+        {"compound class after a long instance",
+         {{"WM_CLASS", "COMPOUND_TEXT", 8,
+           std::string(70000, 'i') + "\0"s + Repeat("\x1B-A\xE9", 300)}},
+         "",
+         Repeat("é", 249)},
         {"class is the second string", {{"WM_CLASS", "STRING", 8, "notes\0Notes\0"s}}, "", "Notes"},
         {"class without its closing NUL",
          {{"WM_CLASS", "STRING", 8, "notes\0Notes"s}},
@@ -396,6 +410,20 @@ TEST_F(X11DesktopTest, FrameIsLearnedOnceAndForgottenWhenItGoesAway) {
     client->WaitForEmptyDesktop();
     EXPECT_EQ(PollAt(overFirst), client->Root());
     EXPECT_EQ(desktop->CachedTopLevels(), 0u);
+}
+
+TEST_F(X11DesktopTest, ACompoundTitleOfManyBytesACharacterCostsOneRoundTripMore) {
+    const xcb_window_t notes =
+        client->CreateManaged({200, 200, 500, 400}, "Notes", "notes\0NoteWindow\0"s);
+    client->SetProperty(notes, "WM_NAME", "COMPOUND_TEXT", 8,
+                        Repeat("\x1B%G\xE2\x9C\x93\x1B%@", 300));
+    ASSERT_EQ(PollAt(Middle(client->InsideArea(notes))), notes);
+
+    const std::uint64_t before = desktop->RoundTrips();
+    desktop->GetWindowRect(notes);
+    EXPECT_EQ(desktop->GetWindowTextA(notes, kCapacity), Repeat("✓", 249));
+    desktop->GetClassNameA(notes, kCapacity);
+    EXPECT_EQ(desktop->RoundTrips() - before, 2u);
 }
 
 TEST_F(X11DesktopTest, FullReadIsOneRoundTrip) {

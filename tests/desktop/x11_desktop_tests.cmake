@@ -8,7 +8,8 @@ add_executable(quillmere_x11_unit_tests
     x11_text_test.cpp
     x11_visible_rect_test.cpp
 )
-target_link_libraries(quillmere_x11_unit_tests PRIVATE quillmere_desktop GTest::gtest_main)
+target_link_libraries(quillmere_x11_unit_tests PRIVATE
+    quillmere_desktop quillmere_test_support GTest::gtest_main)
 gtest_discover_tests(quillmere_x11_unit_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS x11)
 
 # One Xvfb with openbox for the whole program (one per test under CTest).
@@ -50,6 +51,13 @@ add_executable(quillmere_compositor_desktop_tests compositor_desktop_test.cpp)
 target_link_libraries(quillmere_compositor_desktop_tests PRIVATE
     quillmere_compositor quillmere_test_support GTest::gtest_main)
 gtest_discover_tests(quillmere_compositor_desktop_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS core)
+
+# The report's a{sv} as QtDBus hands it over, made plain.
+add_executable(quillmere_compositor_report_fields_tests compositor_report_fields_test.cpp)
+target_link_libraries(quillmere_compositor_report_fields_tests PRIVATE
+    quillmere_compositor GTest::gtest_main)
+gtest_discover_tests(quillmere_compositor_report_fields_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS core)
 
 # The receiver on a D-Bus session of the test's own, with a fake compositor
