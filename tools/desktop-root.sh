@@ -1,37 +1,49 @@
 #!/bin/bash
-# Makes a Debian root holding a newer desktop than this machine's, for the
-# end-to-end tests to run that desktop's compositor in. The packages come
-# from Debian's archive into the root only; the machine's own stay as they
-# are. A root made from the same list, suite and script is kept; unstable's
+# Makes a Debian root holding newer desktops than this machine's, for the
+# end-to-end tests to run those desktops' compositors in: each KIND's
+# packages, listed in tools/roots/KIND.txt (kwin, gnome). They come from
+# Debian's archive into the root only; the machine's own stay as they are.
+# A root made from the same lists, suite and script is kept; unstable's
 # roots are made anew each day.
 #
-#   tools/desktop-root.sh kwin|gnome SUITE DIR
+#   tools/desktop-root.sh SUITE DIR KIND...
 #
-# For KWin the root also holds the scripting headers of the KWin it runs,
+# With KWin the root also holds the scripting headers of the KWin it runs,
 # under /usr/src/kwin/src, for the tests that check the names it offers.
 set -euo pipefail
 
-if [ $# -ne 3 ]; then
-    echo "usage: $0 kwin|gnome SUITE DIR" >&2
+if [ $# -lt 3 ]; then
+    echo "usage: $0 SUITE DIR kwin|gnome..." >&2
     exit 2
 fi
-kind=$1 suite=$2 dir=$3
+suite=$1 dir=$2
+shift 2
+kinds=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
-list=$here/roots/$kind.txt
-if [ ! -f "$list" ]; then
-    echo "$0: no package list $list" >&2
-    exit 2
-fi
+lists=()
+for kind in "${kinds[@]}"; do
+    lists+=("$here/roots/$kind.txt")
+    if [ ! -f "${lists[-1]}" ]; then
+        echo "$0: no package list ${lists[-1]}" >&2
+        exit 2
+    fi
+done
 if [ "$(id -u)" -ne 0 ]; then
     echo "$0: making a root needs root (mmdebstrap's root mode)" >&2
     exit 1
 fi
 
-packages=$(sed -e 's/#.*//' "$list" | xargs | tr ' ' ,)
+# Unstable's Release file is valid for a week only, and an archive that
+# serves a snapshot of it (as some build machines' do) has let it expire:
+# its signature is still checked, its age is not.
+aptopts=()
+case $suite in unstable | sid) aptopts=(--aptopt='Acquire::Check-Valid-Until "false"') ;; esac
+
+packages=$(sed -e 's/#.*//' "${lists[@]}" | xargs -n1 | sort -u | xargs | tr ' ' ,)
 key=$({
-    echo "$suite"
+    echo "$suite ${kinds[*]}"
     case $suite in unstable | sid) date -u +%F ;; esac
-    cat "$list" "$0"
+    cat "${lists[@]}" "$0"
 } | sha256sum | cut -d' ' -f1)
 
 mkdir -p "$(dirname "$dir")"
@@ -47,10 +59,10 @@ fi
 # --one-file-system: a mount left inside an old root is never followed.
 rm -rf --one-file-system "$dir" "$dir.new" "$dir.stamp"
 start=$(date +%s)
-# Unsafe I/O: dpkg's syncs make up most of the time, and a root that is
-# cut short is made again from the start anyway. Documentation and
+# Unsafe I/O: dpkg syncs every file it writes, which a root never needs:
+# one cut short is made again from the start. Documentation and
 # translations are not needed to run a compositor.
-mmdebstrap --variant=minbase --include="$packages" \
+mmdebstrap --variant=minbase --include="$packages" "${aptopts[@]}" \
     --dpkgopt=force-unsafe-io \
     --dpkgopt='path-exclude=/usr/share/doc/*' \
     --dpkgopt='path-exclude=/usr/share/man/*' \
@@ -59,12 +71,12 @@ mmdebstrap --variant=minbase --include="$packages" \
     --skip=cleanup/apt/lists \
     "$suite" "$dir.new"
 
-if [ "$kind" = kwin ]; then
+if [[ " ${kinds[*]} " == *" kwin "* ]]; then
     # The source of the KWin installed, from the root's own archives.
     version=$(chroot "$dir.new" dpkg-query -W -f '${source:Version}' kwin-wayland)
     sed -n 's/^deb /deb-src /p' "$dir.new/etc/apt/sources.list" \
         >"$dir.new/etc/apt/sources.list.d/quillmere-source.list"
-    chroot "$dir.new" apt-get update -q
+    chroot "$dir.new" apt-get update -q -o Acquire::Languages=none
     mkdir -p "$dir.new/usr/src/kwin"
     # Only the upstream tarball: the headers are KWin's own.
     chroot "$dir.new" sh -c "cd /usr/src/kwin && apt-get source --tar-only -q kwin=$version"

@@ -71,6 +71,10 @@ KWinSession::KWinSession(const std::string& sessionAddress,
     }
     WriteRules(placements);
     root_ = DesktopRoot::FromEnvironment();
+    if (root_ && geteuid() != 0) {
+        throw std::runtime_error("KWin session: KWin from " + root_->Path() +
+                                 " needs root, for a mount namespace and chroot");
+    }
 
     // The installed binary carries a file capability that containers may
     // not grant, and then does not start at all; a copy has none. Its name

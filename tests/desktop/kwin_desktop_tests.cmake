@@ -5,12 +5,15 @@ if(NOT TARGET quillmere_desktop_root)
     include(${PROJECT_SOURCE_DIR}/tests/support/desktop_root.cmake)
 endif()
 find_program(QUILLMERE_NODE node REQUIRED)
-quillmere_desktop_roots(kwin kwin_roots)
-foreach(root ${kwin_roots})
-    add_test(NAME ${root}.KWinScriptUnderItsScriptingNames
+quillmere_desktops(kwin kwin_desktops)
+foreach(desktop ${kwin_desktops})
+    string(REPLACE ":" ";" fields ${desktop})
+    list(GET fields 0 label)
+    list(GET fields 1 root)
+    add_test(NAME ${label}.KWinScriptUnderItsScriptingNames
         COMMAND ${QUILLMERE_NODE} ${CMAKE_CURRENT_LIST_DIR}/kwin_script_plasma6_test.js
                 ${PROJECT_SOURCE_DIR}/desktop/kwin_window_reports.js
                 ${QUILLMERE_DESKTOP_ROOTS}/${root}/usr/src/kwin)
-    set_tests_properties(${root}.KWinScriptUnderItsScriptingNames PROPERTIES
-        LABELS ${root} FIXTURES_REQUIRED ${root}.root)
+    set_tests_properties(${label}.KWinScriptUnderItsScriptingNames PROPERTIES
+        LABELS ${label} FIXTURES_REQUIRED ${root}.root)
 endforeach()
