@@ -285,7 +285,8 @@ function accepts(type, value) {
     const fields = {
         QPoint: ["x", "y"], QPointF: ["x", "y"], QSize: ["width", "height"],
         QSizeF: ["width", "height"], QRect: ["x", "y", "width", "height"],
-        QRectF: ["x", "y", "width", "height"],
+        QRectF: ["x", "y", "width", "height"], Rect: ["x", "y", "width", "height"],
+        RectF: ["x", "y", "width", "height"],
     }[type];
     if (fields) {
         return isObject(value) && fields.every((f) => typeof value[f] === "number");
@@ -310,7 +311,7 @@ function defaultOf(type) {
     if (/^(int|uint|qreal|double|float|q?u?int\d*|qu?longlong)$/.test(type)) {
         return 0;
     }
-    if (/^QRectF?$/.test(type)) {
+    if (/^Q?RectF?$/.test(type)) {
         return { x: 0, y: 0, width: 0, height: 0 };
     }
     if (/^QPointF?$/.test(type)) {
@@ -440,10 +441,15 @@ function rectIn(rect, point) {
 
 // screenOrder as given, or empty, as a KWin 6 may list it.
 function session({ screenOrder = true } = {}) {
+    // The classes of outputs and desktops as the workspace gives them
+    // (Output in KWin 6.3, LogicalOutput later).
+    const workspaceNames = flatten(kwin, "QtScriptWorkspaceWrapper");
+    const classOf = (property) =>
+        workspaceNames.properties.get(property).type.replace(/^QList<(\w+)\*>$|^(\w+)\*$/, "$1$2");
     const desktops = [1, 2].map((n) =>
-        standIn(kwin, "VirtualDesktop", { id: "desk-" + n, x11DesktopNumber: n, name: "Desktop " + n }, {})
+        standIn(kwin, classOf("currentDesktop"), { id: "desk-" + n, x11DesktopNumber: n, name: "Desktop " + n }, {})
     );
-    const output = (name, geometry) => standIn(kwin, "Output", { name, geometry }, {});
+    const output = (name, geometry) => standIn(kwin, classOf("screens"), { name, geometry }, {});
     // The primary output is second among the outputs but first in screenOrder.
     const left = output("HDMI-1", { x: -1280, y: 0, width: 1280, height: 1024 });
     const primary = output("DP-1", { x: 0, y: 0, width: 1920, height: 1080 });
@@ -459,16 +465,26 @@ function session({ screenOrder = true } = {}) {
             return stacking.slice();
         },
     };
+    // Where KWin has a current desktop per output (6.7 and later), an
+    // output may show another than the global one; the model takes a
+    // window as shown where its own output shows one of its desktops.
+    const desktopOn = new Map();
+    const currentOn = (o) => desktopOn.get(o) || values.currentDesktop;
     const shown = (w) =>
-        !w.minimized && !w.hidden && (w.onAllDesktops || w.desktops.includes(values.currentDesktop));
-    const workspace = standIn(kwin, "QtScriptWorkspaceWrapper", values, {
+        !w.minimized && !w.hidden && (w.onAllDesktops || w.desktops.includes(currentOn(w.output)));
+    const methods = {
         windowList: () => stacking.slice(),
         screenAt: (p) => [primary, left].find((o) => rectIn(o.geometry, p)) || null,
         windowAt: (p, count = 1) =>
             stacking.slice().reverse().filter((w) => shown(w) && rectIn(w.frameGeometry, p)).slice(0, count),
         clientArea: (option, where, desktop) =>
             where && desktop ? where.geometry : { x: 0, y: 0, width: 0, height: 0 },
-    });
+    };
+    const perOutput = workspaceNames.methods.has("currentDesktopForScreen");
+    if (perOutput) {
+        methods.currentDesktopForScreen = currentOn;
+    }
+    const workspace = standIn(kwin, "QtScriptWorkspaceWrapper", values, methods);
     let nextId = 1;
     const s = {
         workspace,
@@ -478,6 +494,10 @@ function session({ screenOrder = true } = {}) {
         calls,
         errors: [],
         reports: () => calls.filter((c) => c.method === "Report").map((c) => c.args[0]),
+        perOutput,
+        showOn(o, desktop) {
+            desktopOn.set(o, desktop);
+        },
         // Opens a window on top, as KWin does: a native one, or with x11 an
         // XWayland one, each of KWin's own class for it.
         open(properties, { x11 = false } = {}) {
@@ -681,6 +701,19 @@ Object.assign(tests, {
         );
     },
 
+    "where each output shows its own desktop, the one under the pointer counts"() {
+        const s = session();
+        if (!s.perOutput) {
+            return "this KWin has one current desktop for all outputs";
+        }
+        s.open({ caption: "left, desktop 2", output: s.left, desktops: [s.desktops[1]],
+                 frameGeometry: { x: -1000, y: 100, width: 400, height: 300 } });
+        s.showOn(s.left, s.desktops[1]);
+        s.load(0);
+        s.move(-900, 200);
+        assert.strictEqual(s.reports().at(-1).title, "left, desktop 2");
+    },
+
     "finds the primary output with a call KWin takes where screenOrder is empty"() {
         const s = session({ screenOrder: false });
         s.load(0);
@@ -693,8 +726,8 @@ Object.assign(tests, {
 let failed = 0;
 for (const [name, test] of Object.entries(tests)) {
     try {
-        test();
-        console.log("ok   " + name);
+        const skipped = test();
+        console.log((skipped ? "--   " : "ok   ") + name + (skipped ? ": " + skipped : ""));
     } catch (error) {
         failed++;
         console.log("FAIL " + name + "\n" + error.stack);
