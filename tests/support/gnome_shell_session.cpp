@@ -182,6 +182,8 @@ void GnomeShellSession::Start(const Options& options) {
     }
 
     withXWayland_ = options.WithXWayland;
+    // GNOME 51 refuses --replace on any command line.
+    takesReplace_ = RunToEnd({"gnome-shell", "--replace", "--version"}, environment_) == 0;
     StartShell();
 }
 
@@ -242,13 +244,13 @@ void GnomeShellSession::LogInAgain() {
     // The bus frees the shell's name a moment after the process ends, and a
     // shell started before then refuses to run; on a loaded machine the
     // bus has been seen to hold it for longer than any wait, so the next
-    // shell replaces the owner if it is still there.
-    WaitUntil([&] { return !Bus().interface()->isServiceRegistered(kShellName).value(); }, 5s,
-              50ms);
+    // shell replaces the owner if it is still there, where it can.
+    WaitUntil([&] { return !Bus().interface()->isServiceRegistered(kShellName).value(); },
+              takesReplace_ ? 5s : kShellStart, 50ms);
     if (withXWayland_) {
         environment_.resize(environment_.size() - 2);
     }
-    StartShell(true);
+    StartShell(takesReplace_);
 }
 
 GnomeShellSession::~GnomeShellSession() {

@@ -87,6 +87,7 @@ class GnomeShellSession {
     std::unique_ptr<ChildProcess> systemBus_;
     std::unique_ptr<ChildProcess> shell_;
     bool withXWayland_ = true;
+    bool takesReplace_ = true;
     std::string xDisplay_;
     std::string xAuthority_;
     QString remoteSession_;
