@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "desktop_root.h"
 
 namespace quillmere::testing {
 
@@ -12,6 +14,8 @@ namespace quillmere::testing {
 // backend with one 1280x1024 output, on a D-Bus session of its own, with
 // XWayland on a free display whose sockets this object makes. Fake input is
 // open to every client, for the tests' pointer. Ends with this object.
+// This machine's KWin, or the one in the root that QUILLMERE_DESKTOP_ROOT
+// names (see DesktopRoot), which then needs the test to run as root.
 class KWinSession {
   public:
     // Where KWin puts the frame of every window of a class, whatever the
@@ -57,6 +61,7 @@ class KWinSession {
     std::string xLock_;
     std::string xSocket_;
     std::vector<int> xListeners_;
+    std::optional<DesktopRoot> root_;
     std::unique_ptr<ChildProcess> bus_;
     std::unique_ptr<ChildProcess> kwin_;
 };
