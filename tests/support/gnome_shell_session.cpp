@@ -190,6 +190,12 @@ void GnomeShellSession::Start(const Options& options) {
     }
 
     withXWayland_ = options.WithXWayland;
+    // Inside a root the extension looks for the listed programs where they
+    // lie outside, to compare them with what a process runs.
+    shared_ = {directory_};
+    for (const std::string& program : options.Programs) {
+        shared_.push_back(fs::path(program).parent_path().string());
+    }
     // GNOME 51 refuses --replace on any command line.
     takesReplace_ = RunToEnd({"gnome-shell", "--replace", "--version"}, environment_) == 0;
     StartShell();
@@ -232,7 +238,7 @@ void GnomeShellSession::StartShell(bool replace) {
     }
     shell_ = std::make_unique<ChildProcess>(
         WithOutputTo(directory_ + "/shell.log",
-                     InMountNamespace(root_ ? &*root_ : nullptr, shell, setup, {directory_})),
+                     InMountNamespace(root_ ? &*root_ : nullptr, shell, setup, shared_)),
         environment_);
     WaitForShell();
     if (withXWayland_) {

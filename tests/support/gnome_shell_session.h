@@ -92,6 +92,8 @@ class GnomeShellSession {
     std::unique_ptr<ChildProcess> systemBus_;
     std::unique_ptr<ChildProcess> shell_;
     bool withXWayland_ = true;
+    // The folders the shell sees at their own paths inside a root.
+    std::vector<std::string> shared_;
     bool takesReplace_ = true;
     std::string xDisplay_;
     std::string xAuthority_;
