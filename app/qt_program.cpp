@@ -215,10 +215,10 @@ int RunProgram(int argc, char** argv, const std::vector<CompositorEntry>& compos
     {
         ui::TForm1 form1(desktop);
         if (commandLine.Target) {
-            form1.StartWithTarget(*commandLine.Target);
+            form1.Model().StartWithTarget(*commandLine.Target);
         }
         if (xwaylandOnly) {
-            form1.ShowCaptionLine(app::WaylandCaptionLine());
+            form1.Model().ShowCaptionLine(app::WaylandCaptionLine());
         }
         // The caption is the core's; what names the program where it is
         // minimised is the application's title.

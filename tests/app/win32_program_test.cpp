@@ -23,7 +23,7 @@
 #include "support/recording_view.h"
 #include "support/repeat.h"
 #include "support/win32_ui_driver.h"
-#include "ui/form_layout.h"
+#include "ui/model/form_layout.h"
 #include "ui/win32_dpi.h"
 #include "win32_child_program.h"
 

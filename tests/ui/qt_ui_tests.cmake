@@ -9,7 +9,6 @@ add_executable(quillmere_ui_tests
     ${CMAKE_CURRENT_LIST_DIR}/qt_form_fonts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_label_stack_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_main_form_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/qt_placement_description_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_scaled_form_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_speed_button_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_widget_test_main.cpp

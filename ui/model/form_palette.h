@@ -2,9 +2,11 @@
 
 // The classic colours the form is painted in on every platform, whatever
 // the desktop's theme or colour scheme: the bevels keep their light and
-// shadow, the miniature its navy title strip.
+// shadow, the miniature its navy title strip. High contrast is the one
+// exception: then the form takes the system's colours throughout, as
+// Windows asks of every program.
 
-#include "ui/form_layout.h"
+#include "ui/model/form_layout.h"
 
 namespace quillmere::ui {
 
@@ -18,6 +20,8 @@ struct FormPalette {
     LayoutColour WindowText;  // text on the face and on the window
     LayoutColour ActiveCaption;
     LayoutColour CaptionText;
+
+    friend bool operator==(const FormPalette&, const FormPalette&) = default;
 };
 
 inline constexpr FormPalette kClassicPalette{
@@ -31,5 +35,13 @@ inline constexpr FormPalette kClassicPalette{
     .ActiveCaption = {0, 0, 128},
     .CaptionText = {255, 255, 255},
 };
+
+enum class HighContrast { Off, On };
+
+// What the form paints with, given whether high contrast is on and the
+// system's colours in the palette's roles.
+constexpr FormPalette ChoosePalette(HighContrast highContrast, const FormPalette& system) {
+    return highContrast == HighContrast::On ? system : kClassicPalette;
+}
 
 }  // namespace quillmere::ui

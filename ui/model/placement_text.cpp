@@ -1,6 +1,8 @@
-#include "ui/placement_text.h"
+#include "ui/model/placement_text.h"
 
 #include <vector>
+
+#include "ui/model/accelerator_text.h"
 
 namespace quillmere::ui {
 namespace {
@@ -47,6 +49,15 @@ std::string PlacementText(const TRect& rect, std::int32_t targetWidth, std::int3
     return std::to_string(rect.Left) + ", " + std::to_string(rect.Top) + ", size " +
            std::to_string(width) + "x" + std::to_string(height) + ", " +
            Where(rect, targetWidth, targetHeight);
+}
+
+std::string DescribePlacement(std::string_view titleStrip, const TRect& rect,
+                              std::int32_t targetWidth, std::int32_t targetHeight) {
+    const std::string shown = ShownText(titleStrip);
+    // Joined, not formatted, so that nothing in the window's text is ever
+    // taken for a place of its own.
+    return (shown.empty() ? std::string("A window without text") : shown) + " at " +
+           PlacementText(rect, targetWidth, targetHeight);
 }
 
 }  // namespace quillmere::ui

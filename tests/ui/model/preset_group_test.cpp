@@ -1,4 +1,4 @@
-#include "ui/preset_group.h"
+#include "ui/model/preset_group.h"
 
 #include <optional>
 #include <ostream>

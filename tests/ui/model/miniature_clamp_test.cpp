@@ -1,4 +1,4 @@
-#include "ui/miniature_clamp.h"
+#include "ui/model/miniature_clamp.h"
 
 #include <cstdint>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/form_layout.h"
+#include "ui/model/form_layout.h"
 
 namespace quillmere::ui {
 
@@ -18,5 +18,10 @@ inline constexpr std::int64_t kMiniatureEdgeLimit = 16383;
 // height that would turn negative becomes 0.
 LayoutBounds ClampMiniature(std::int32_t left, std::int32_t top, std::int32_t width,
                             std::int32_t height);
+
+// The miniature of one DPI at another, where the pictured screen has scaled
+// with the form: every edge scaled with the form's one rounding, so that
+// every face answers alike, then held within the limit again.
+LayoutBounds RescaleMiniature(const LayoutBounds& miniature, int fromDpi, int toDpi);
 
 }  // namespace quillmere::ui

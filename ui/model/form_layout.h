@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/target_resolution.h"
@@ -83,22 +84,31 @@ inline constexpr LayoutColour kButtonFace{192, 192, 192};
 
 }  // namespace layout
 
-// Scales a designed length to the given DPI, rounding to the nearest pixel.
-constexpr int ScaleToDpi(int designed, int dpi) {
-    const std::int64_t scaled = std::int64_t{designed} * dpi;
-    const std::int64_t half = layout::kDesignedDpi / 2;
-    return static_cast<int>(scaled >= 0 ? (scaled + half) / layout::kDesignedDpi
-                                        : -((-scaled + half) / layout::kDesignedDpi));
+// The form's one rounding: a length at one DPI scaled to another, to the
+// nearest pixel, halves away from zero.
+constexpr int ScaleBetweenDpis(int length, int fromDpi, int toDpi) {
+    const std::int64_t twice = 2 * std::int64_t{length} * toDpi;
+    const std::int64_t magnitude = ((twice >= 0 ? twice : -twice) + fromDpi) / (2 * fromDpi);
+    return static_cast<int>(twice >= 0 ? magnitude : -magnitude);
 }
 
-// Scales the edges rather than the size, so that components that touch in
-// the design still touch, and a stretched picture's pixels stay under the
-// components placed over them.
+// Scales the edges rather than the size, so that components that touch at
+// one DPI still touch at the other, and a stretched picture's pixels stay
+// under the components placed over them.
+constexpr LayoutBounds ScaleBetweenDpis(const LayoutBounds& bounds, int fromDpi, int toDpi) {
+    const int left = ScaleBetweenDpis(bounds.Left, fromDpi, toDpi);
+    const int top = ScaleBetweenDpis(bounds.Top, fromDpi, toDpi);
+    return {left, top, ScaleBetweenDpis(bounds.Left + bounds.Width, fromDpi, toDpi) - left,
+            ScaleBetweenDpis(bounds.Top + bounds.Height, fromDpi, toDpi) - top};
+}
+
+// A designed length at the given DPI.
+constexpr int ScaleToDpi(int designed, int dpi) {
+    return ScaleBetweenDpis(designed, layout::kDesignedDpi, dpi);
+}
+
 constexpr LayoutBounds ScaleToDpi(const LayoutBounds& designed, int dpi) {
-    const int left = ScaleToDpi(designed.Left, dpi);
-    const int top = ScaleToDpi(designed.Top, dpi);
-    return {left, top, ScaleToDpi(designed.Left + designed.Width, dpi) - left,
-            ScaleToDpi(designed.Top + designed.Height, dpi) - top};
+    return ScaleBetweenDpis(designed, layout::kDesignedDpi, dpi);
 }
 
 // The whole layout in the device pixels of the given DPI: what both forms
@@ -148,6 +158,16 @@ constexpr ScaledLayout LayoutAtDpi(int dpi) {
 // the scaled pixels between its two scaled edges, so that what lies under a
 // component in the design lies under it at every DPI.
 std::vector<int> StretchedPixels(int designedStart, int count, int dpi);
+
+// The preset button under a point of the form's client area, if any.
+std::optional<int> PresetAt(const ScaledLayout& layout, int x, int y);
+
+// Where a window of this outer size goes to be centred in the area, frame
+// and all: its outer bounds.
+constexpr LayoutBounds CentredIn(const LayoutBounds& area, int width, int height) {
+    return {area.Left + (area.Width - width) / 2, area.Top + (area.Height - height) / 2, width,
+            height};
+}
 
 // The DPI that a device pixel ratio stands for, to the nearest whole DPI.
 constexpr int DpiOfPixelRatio(double ratio) {

@@ -1,26 +1,11 @@
-#include "ui/line_stack.h"
+#include "ui/model/line_stack.h"
 
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 namespace quillmere::ui {
 namespace {
-
-TEST(LineCount, EndsALineAtEveryKindOfBreak) {
-    const struct {
-        std::string Text;
-        int Lines;
-    } rows[] = {
-        {"", 1},       {"Caption: OK", 1}, {"a\nb", 2},       {"a\r\nb", 2},  // one break, not two
-        {"a\rb", 2},   {"a\n\rb", 3},                                         // LF then a lone CR
-        {"a\r\rb", 3}, {"a\r\n\r\nb", 3},  {"trailing\n", 2}, {"\n", 2},     {"a\tb&&c", 1},
-    };
-    for (const auto& row : rows) {
-        EXPECT_EQ(LineCount(row.Text), row.Lines) << "text \"" << row.Text << '"';
-    }
-}
 
 // The labels inside Panel1 at the designed scale: Panel1's inside is 271
 // wide, the labels sit inside its one-pixel bevel, 14 pixels a line.

@@ -18,7 +18,8 @@ struct ShownDescription {
 // The description as plain text, one item a line, in the order of the form:
 // the three lines, the caption, and "Place: " with where the window lies on
 // the target screen. A line break inside an item would start a new one, so
-// it becomes a space. Lines end with newline, the last one too.
+// each break, by the form's one rule, becomes a space. Lines end with
+// newline, the last one too.
 std::string CopyText(const ShownDescription& shown);
 
 }  // namespace quillmere::ui

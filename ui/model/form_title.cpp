@@ -1,4 +1,4 @@
-#include "ui/form_title.h"
+#include "ui/model/form_title.h"
 
 namespace quillmere::ui {
 

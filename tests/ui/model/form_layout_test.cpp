@@ -1,5 +1,6 @@
-#include "ui/form_layout.h"
+#include "ui/model/form_layout.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,60 @@ TEST(FormLayout, WhatTouchesInTheDesignTouchesAtEveryDpi) {
     }
 }
 
-TEST(FormLayout, NegativeLengthsRoundAwayFromZeroLikePositiveOnes) {
-    EXPECT_EQ(ScaleToDpi(3, 144), 5);  // 4.5
-    EXPECT_EQ(ScaleToDpi(-3, 144), -5);
-    EXPECT_EQ(ScaleToDpi(-1, 120), -1);  // 1.25
+TEST(FormLayout, RoundsHalvesAwayFromZeroBetweenAnyTwoDpis) {
+    const struct {
+        int Length, From, To, Scaled;
+    } rows[] = {
+        {3, 96, 144, 5},                          // 4.5
+        {-3, 96, 144, -5},    {-1, 96, 120, -1},  // -1.25
+        {287, 144, 120, 239},                     // 239.17
+        {141, 144, 120, 118},                     // 117.5
+        {-45, 144, 120, -38},                     // -37.5
+        {239, 120, 192, 382},                     // 382.4
+        {7, 97, 194, 14},                         // an odd DPI, exactly twice
+        {1, 192, 96, 1},                          // 0.5
+        {0, 120, 144, 0},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ScaleBetweenDpis(row.Length, row.From, row.To), row.Scaled)
+            << row.Length << " from " << row.From << " to " << row.To;
+    }
+}
+
+TEST(FormLayout, CentresTheOuterBoundsInTheArea) {
+    const struct {
+        LayoutBounds Area;
+        int Width, Height;
+        LayoutBounds Centred;
+    } rows[] = {
+        {{0, 0, 1024, 768}, 275, 228, {374, 270, 275, 228}},
+        // A frame around the client area of 275 x 228 on Windows at 96 DPI.
+        {{0, 0, 1280, 1024}, 281, 257, {499, 383, 281, 257}},
+        // A primary screen right of another one.
+        {{1920, 0, 1366, 768}, 276, 229, {2465, 269, 276, 229}},
+        {{0, 0, 200, 100}, 300, 150, {-50, -25, 300, 150}},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(CentredIn(row.Area, row.Width, row.Height), row.Centred);
+    }
+}
+
+TEST(FormLayout, FindsThePresetUnderAPoint) {
+    const struct {
+        int Dpi, X, Y;
+        std::optional<int> Tag;
+    } rows[] = {
+        {96, 5, 4, 0},                        // the first pixel of the first button
+        {96, 69, 26, 0},                      // its last
+        {96, 70, 26, {}},                     // beside it
+        {96, 37, 30, {}},                     // between the first two
+        {96, 37, 140, 4}, {144, 8, 53, 1},    // 5, 35 at 150 %
+        {144, 7, 53, {}}, {96, 200, 60, {}},  // the picture
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(PresetAt(LayoutAtDpi(row.Dpi), row.X, row.Y), row.Tag)
+            << row.X << "," << row.Y << " at " << row.Dpi;
+    }
 }
 
 TEST(FormLayout, PixelRatiosNameTheirDpi) {

@@ -1,16 +1,11 @@
 #pragma once
 
 #include <span>
-#include <string_view>
 #include <vector>
 
-#include "ui/form_layout.h"
+#include "ui/model/form_layout.h"
 
 namespace quillmere::ui {
-
-// CR LF, a lone CR and a lone LF each end a line, as they do for the
-// platforms' own text drawing; an empty text still takes one line.
-int LineCount(std::string_view text);
 
 // Lays components one below the other from the top of their parent, inside
 // the inset on every side, each as wide as the parent's inside and one line

@@ -5,9 +5,10 @@
 
 namespace quillmere::ui {
 
-// The lines of a text, ended by CR LF, a lone CR or a lone LF, the rule that
-// LineCount counts by; for forms that draw the lines one by one, in
-// whatever characters they hold text. An empty text is one empty line.
+// The one line-break rule of the form: CR LF, a lone CR and a lone LF each
+// end a line, as they do for the platforms' own text drawing, and an empty
+// text is one empty line. The labels are stacked, drawn, read and copied by
+// it, in whatever characters a face holds text.
 template <typename Char>
 std::vector<std::basic_string_view<Char>> SplitLines(std::basic_string_view<Char> text) {
     std::vector<std::basic_string_view<Char>> lines;
@@ -23,6 +24,10 @@ std::vector<std::basic_string_view<Char>> SplitLines(std::basic_string_view<Char
     }
     lines.push_back(text.substr(start));
     return lines;
+}
+
+inline int LineCount(std::string_view text) {
+    return static_cast<int>(SplitLines(text).size());
 }
 
 }  // namespace quillmere::ui

@@ -1,11 +1,18 @@
-#include "ui/description_copy.h"
+#include "ui/model/description_copy.h"
+
+#include "ui/model/line_breaks.h"
 
 namespace quillmere::ui {
 namespace {
 
 void AppendLine(std::string& text, const std::string& item) {
-    for (const char c : item) {
-        text += c == '\n' || c == '\r' ? ' ' : c;
+    bool first = true;
+    for (const std::string_view line : SplitLines(std::string_view(item))) {
+        if (!first) {
+            text += ' ';
+        }
+        first = false;
+        text += line;
     }
     text += '\n';
 }
