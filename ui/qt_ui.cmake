@@ -12,6 +12,7 @@ add_library(quillmere_ui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/qt_device_pixels.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_form_caption.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_main_form.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_main_form_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_native_window_name.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_picture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_speed_button.cpp

@@ -23,14 +23,15 @@ gtest_discover_tests(quillmere_x11_desktop_tests DISCOVERY_MODE PRE_TEST
 
 # Each test on a server of its own, without a window manager or with the
 # structures of other ones built by hand: monitors, other screens, other
-# frames, invisible margins, and the server going away. Shaped frames are
-# built with the SHAPE extension.
+# frames, invisible margins, the server going away, and the program's own
+# windows named. Shaped frames are built with the SHAPE extension.
 pkg_check_modules(QUILLMERE_XCB_SHAPE REQUIRED IMPORTED_TARGET xcb-shape)
 add_executable(quillmere_x11_own_server_tests
     compositor_xwayland_test.cpp
     x11_display_change_test.cpp
     x11_frame_layouts_test.cpp
     x11_visible_rectangle_test.cpp
+    x11_window_name_test.cpp
 )
 target_link_libraries(quillmere_x11_own_server_tests PRIVATE
     quillmere_desktop quillmere_compositor quillmere_x11_test_harness PkgConfig::QUILLMERE_XCB_SHAPE
