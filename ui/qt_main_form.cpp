@@ -114,10 +114,10 @@ void TForm1::CreateComponents() {
     P3->SetAccessibleRole(QAccessible::StaticText);
     P3->setFont(PixelFont(layout::kTitleStripFont));
 
+    // Started once the form is on the screen (see FirstOnScreen).
     Timer1 = new QTimer(this);
     Timer1->setInterval(layout::kTimerInterval);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer1->start();
 }
 
 std::array<SpeedButton*, kResolutionPresets.size()> TForm1::SpeedButtons() const {
@@ -168,22 +168,35 @@ void TForm1::showEvent(QShowEvent* event) {
     SetNativeWindowName(Panel1, {});
     SetNativeWindowName(PWin, {});
     SetNativeWindowName(P3, P3->Caption());
-    if (!shownOnScreen_) {
+    if (shownOnScreen_) {
+        return;
+    }
+    // Minimised from the start, it is never exposed, yet polls all the same.
+    if (isMinimized()) {
+        FirstOnScreen();
+    } else {
         windowHandle()->installEventFilter(this);
     }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // The first look is taken when the window is on the screen, so that a
-    // pointer resting where it appears finds the form itself; and before
-    // the first paint, so that the window never shows empty lines.
     if (watched == windowHandle() && event->type() == QEvent::Expose &&
         windowHandle()->isExposed() && !shownOnScreen_) {
-        shownOnScreen_ = true;
         windowHandle()->removeEventFilter(this);
-        Timer1Timer();
+        FirstOnScreen();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FirstOnScreen() {
+    // The window manager maps the form some time after it is shown. A look
+    // before that finds the window behind the form, and the tracker keeps it
+    // while the pointer rests; so the first look, and the ticks, wait until
+    // the form is on the screen. Taken before the first paint, the look also
+    // spares the window a picture with empty lines.
+    shownOnScreen_ = true;
+    Timer1Timer();
+    Timer1->start();
 }
 
 bool TForm1::event(QEvent* event) {

@@ -60,6 +60,7 @@ class TForm1 : public QWidget, private FormView {
   private:
     void CreateComponents();
     void CentreOnPrimaryScreen();
+    void FirstOnScreen();
     FormScale Scale() const;
     AcceleratorLabel* Label(FormLine line) const;
 

@@ -146,6 +146,9 @@ TEST_F(AccessibilityTest, MiniatureIsDescribedAsItWasPlacedOnArrival) {
     // Until a window is placed, the pictured screen reads as its tooltip.
     EXPECT_EQ(Description(form.Image1), form.windowTitle());
 
+    // Ticks come once the form is on the screen.
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     desktop.AddWindow(0x2A, {100, 100, 500, 400}, "&Notes", "NoteWindow");
     desktop.Pointer = {300, 250};
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.LSize->Caption() == "Size: 400x300"; }, 2000));

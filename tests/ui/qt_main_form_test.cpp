@@ -132,7 +132,6 @@ TEST_F(MainFormTest, IsAFixedTopmostWindowWithoutMaximise) {
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_TRUE(form.Timer1->isActive());
     EXPECT_EQ(form.Timer1->interval(), 50);
 }
 
@@ -164,6 +163,8 @@ TEST_F(MainFormTest, OnlyTheFormAndThreePanelsAreWindowsOfTheirOwn) {
 }
 
 TEST_F(MainFormTest, TimerTicksLookThroughTheModel) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     desktop.AddWindow(0x3F0, {500, 400, 575, 423}, "OK", "Button");
     desktop.Pointer = {510, 410};
 
@@ -194,17 +195,17 @@ class AppearingFormDesktop : public FakeDesktop {
     const TForm1* Form = nullptr;
 };
 
-TEST(MainFormFirstLook, IsTakenOnceTheFormIsOnTheScreen) {
+TEST(MainFormFirstLook, TheFirstLookAndTheTicksWaitUntilTheFormIsOnTheScreen) {
     AppearingFormDesktop desktop;
     desktop.Pointer = {400, 300};
     TForm1 form{desktop};
     desktop.Form = &form;
-    // The first look alone, without a tick.
-    form.Timer1->stop();
+    EXPECT_FALSE(form.Timer1->isActive());
 
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.LName->Caption(), "Class: Quillmere, Handle :0500");
+    EXPECT_TRUE(form.Timer1->isActive());
 }
 
 TEST_F(MainFormTest, KeepsPollingWhileMinimised) {
