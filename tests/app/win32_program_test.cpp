@@ -25,7 +25,7 @@
 #include "support/win32_ui_driver.h"
 #include "ui/model/form_layout.h"
 #include "ui/win32_dpi.h"
-#include "win32_child_program.h"
+#include "support/win32_child_program.h"
 
 namespace quillmere::testing {
 namespace {

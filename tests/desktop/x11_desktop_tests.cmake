@@ -39,12 +39,6 @@ target_link_libraries(quillmere_x11_own_server_tests PRIVATE
 gtest_discover_tests(quillmere_x11_own_server_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS x11 TIMEOUT 120)
 
-# Built with the tests, run by hand (see the closing notes of the X11 work).
-find_package(benchmark REQUIRED)
-add_executable(quillmere_x11_desktop_bench x11_desktop_bench.cpp)
-target_link_libraries(quillmere_x11_desktop_bench PRIVATE
-    quillmere_desktop quillmere_x11_test_harness benchmark::benchmark)
-
 # The compositors' binding: answers from reports, with an in-memory XWayland
 # and a real one for the controls inside X11 windows.
 add_executable(quillmere_compositor_desktop_tests compositor_desktop_test.cpp)

@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_buttons_down.h"
 #include "support/awkward_text.h"
 #include "support/fake_desktop.h"
-#include "support/presets_down.h"
 #include "ui/qt_main_form.h"
 
 namespace quillmere::ui {
@@ -25,11 +25,6 @@ namespace {
 
 using quillmere::testing::FakeDesktop;
 using quillmere::testing::kAwkwardTitle;
-using quillmere::testing::PresetsDown;
-
-std::vector<bool> ButtonsDown(const TForm1& form) {
-    return PresetsDown([&](int tag) { return form.SpeedButtons().at(tag)->isChecked(); });
-}
 
 class EverydayUseTest : public ::testing::Test {
   protected:

@@ -10,19 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_buttons_down.h"
 #include "support/fake_desktop.h"
-#include "support/presets_down.h"
 #include "ui/qt_device_pixels.h"
 
 namespace quillmere::ui {
 namespace {
 
 using quillmere::testing::FakeDesktop;
-using quillmere::testing::PresetsDown;
-
-std::vector<bool> ButtonsDown(const TForm1& form) {
-    return PresetsDown([&](int tag) { return form.SpeedButtons().at(tag)->isChecked(); });
-}
 
 class MainFormTest : public ::testing::Test {
   protected:

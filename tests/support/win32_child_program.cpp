@@ -1,4 +1,4 @@
-#include "win32_child_program.h"
+#include "support/win32_child_program.h"
 
 #include <stdexcept>
 

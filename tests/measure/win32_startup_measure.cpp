@@ -17,7 +17,7 @@
 
 #include "support/readable_picture.h"
 #include "support/win32_dc_pixels.h"
-#include "win32_child_program.h"
+#include "support/win32_child_program.h"
 
 #include <psapi.h>
 
