@@ -43,7 +43,7 @@ void TForm1::ShowLine(FormLine line, const std::string& text) {
 }
 
 void TForm1::PlaceLabels(const LabelPlaces& places) {
-    for (const FormLine line : {FormLine::LWin, FormLine::LName, FormLine::LSize}) {
+    for (const FormLine line : kFormLines) {
         AcceleratorLabel* label = Label(line);
         label->setGeometry(ToQRect(places.Bounds[static_cast<std::size_t>(line)]));
         label->SetLineHeight(places.LineHeight);

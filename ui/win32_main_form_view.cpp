@@ -123,7 +123,7 @@ void TForm1::ShowLine(FormLine line, const std::string& text) {
 }
 
 void TForm1::PlaceLabels(const LabelPlaces& places) {
-    for (const FormLine line : {FormLine::LWin, FormLine::LName, FormLine::LSize}) {
+    for (const FormLine line : kFormLines) {
         Place(Label(line), places.Bounds[static_cast<std::size_t>(line)]);
         ::InvalidateRect(Label(line), nullptr, FALSE);
     }

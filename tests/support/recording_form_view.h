@@ -17,7 +17,7 @@ class RecordingFormView : public ui::FormView {
     std::optional<ui::ScaledLayout> Components;
     int DeviceDpi = 0;
     int TextHeight = 0;  // what LabelTextHeight answers
-    std::array<std::string, ui::kFormLines> Lines;
+    std::array<std::string, ui::kFormLines.size()> Lines;
     ui::LabelPlaces Labels;
     std::string TitleStrip;
     ui::MiniaturePlace Miniature;

@@ -23,7 +23,7 @@ void FormModel::FormCreate(FormScale scale) {
     layout_ = LayoutAtDpi(scale_.ComponentDpi);
     view_.ShowPalette(palette_);
     view_.PlaceComponents(layout_, scale_.DeviceDpi);
-    for (const FormLine line : {FormLine::LWin, FormLine::LName, FormLine::LSize}) {
+    for (const FormLine line : kFormLines) {
         view_.ShowLine(line, Line(line));
     }
     StackLabels();
@@ -174,8 +174,10 @@ void FormModel::ShowHolding(HoldKey key) {
 }
 
 void FormModel::StackLabels() {
-    const int lineCounts[kFormLines] = {LineCount(shown_.CaptionLine), LineCount(shown_.ClassLine),
-                                        LineCount(shown_.SizeLine)};
+    std::array<int, kFormLines.size()> lineCounts{};
+    for (const FormLine line : kFormLines) {
+        lineCounts[static_cast<std::size_t>(line)] = LineCount(Line(line));
+    }
     // A fallback font taller than the designed line gets its own height, so
     // that lines never overlap.
     labels_.LineHeight = std::max(layout_.LabelLineHeight, view_.LabelTextHeight());

@@ -10,14 +10,16 @@
 
 namespace quillmere::ui {
 
-// The three labels, in the order they stack from the top of Panel1.
+// The three labels, in the order they stack from the top of Panel1,
+// whatever order they are created in.
 enum class FormLine { LWin, LName, LSize };
-inline constexpr std::size_t kFormLines = 3;
+inline constexpr std::array<FormLine, 3> kFormLines{FormLine::LWin, FormLine::LName,
+                                                    FormLine::LSize};
 
 // Where the labels lie inside Panel1, in the order of FormLine, and how far
 // apart their lines are drawn; in the pixels the face places components in.
 struct LabelPlaces {
-    std::array<LayoutBounds, kFormLines> Bounds{};
+    std::array<LayoutBounds, kFormLines.size()> Bounds{};
     int LineHeight = 0;
 
     friend bool operator==(const LabelPlaces&, const LabelPlaces&) = default;
