@@ -64,6 +64,8 @@ class FormModel final : public MainView {
     // A command from a key or the lines' menu.
     void Run(const FormCommand& command);
     void Copy();
+    // The form on a screen of another DPI: everything is placed anew, and
+    // the miniature keeps its place on the pictured screen.
     void ChangeScale(FormScale scale);
     // The system's colours and whether high contrast is on, at start and
     // whenever either changes; a face that has neither never calls it.
@@ -78,6 +80,7 @@ class FormModel final : public MainView {
     const FormPalette& Palette() const { return palette_; }
     const PresetLooks& Presets() const { return presets_; }
     const LabelPlaces& Labels() const { return labels_; }
+    // In device pixels at the scale's device DPI.
     const MiniaturePlace& Miniature() const { return miniature_; }
     const std::string& Line(FormLine line) const;
     const std::string& TitleStrip() const { return titleStrip_; }
