@@ -422,6 +422,8 @@ function call(className, name, overloads, implementation, args) {
 // ---- A session: two outputs, two virtual desktops, windows -----------------
 
 const source = fs.readFileSync(process.argv[2], "utf8");
+// The unique bus name the program hands the script as its only listener.
+const programBusName = ":1.42";
 const kwinSource = process.argv[3];
 const headerFiles = [
     "src/scripting/workspace_wrapper.h",
@@ -541,12 +543,16 @@ function session({ screenOrder = true } = {}) {
                 callDBus(service, objectPath, iface, method, ...rest) {
                     const callback = typeof rest[rest.length - 1] === "function" ? rest.pop() : null;
                     calls.push({ service, path: objectPath, iface, method, args: rest });
-                    if (method === "ProcessId" && callback) {
-                        callback(programPid);
+                    // The bus vouches for the program's process.
+                    if (service === "org.freedesktop.DBus" &&
+                        method === "GetConnectionUnixProcessID" && callback) {
+                        callback(rest[0] === programBusName ? programPid : 0);
                     }
                 },
             };
-            vm.runInNewContext(source, context, { filename: path.basename(process.argv[2]) });
+            // As the program hands it over: its unique name in front.
+            const named = "var programBusName = " + JSON.stringify(programBusName) + ";\n";
+            vm.runInNewContext(named + source, context, { filename: path.basename(process.argv[2]) });
         },
     };
     return s;
@@ -606,9 +612,10 @@ Object.assign(tests, {
             [0, 0, 1920, 1080]
         );
         assert.strictEqual(first.kind, "none");
-        assert.strictEqual(s.calls[0].service, "example.quillmere.Quillmere");
-        assert.strictEqual(s.calls[0].path, "/example/quillmere/Quillmere");
-        assert.strictEqual(s.calls[0].iface, "example.quillmere.WindowReports1");
+        const sent = s.calls.find((c) => c.method === "Report");
+        assert.strictEqual(sent.service, programBusName);
+        assert.strictEqual(sent.path, "/example/quillmere/Quillmere");
+        assert.strictEqual(sent.iface, "example.quillmere.WindowReports1");
     },
 
     "the top-most shown window on the current desktop decides"() {
