@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <stdexcept>
 
 #include <xcb/xcb.h>
@@ -70,6 +71,7 @@ KWinSession::KWinSession(const std::string& sessionAddress,
         }
     }
     WriteRules(placements);
+    WriteSettings();
     root_ = DesktopRoot::FromEnvironment();
     if (root_ && geteuid() != 0) {
         throw std::runtime_error("KWin session: KWin from " + root_->Path() +
@@ -88,6 +90,19 @@ KWinSession::KWinSession(const std::string& sessionAddress,
     std::filesystem::copy_file(installed, binary, copied);
     if (copied) {
         throw std::runtime_error("KWin session: no " + installed + " (package kwin-wayland)");
+    }
+
+    {
+        ChildProcess ask(InMountNamespace(root_ ? &*root_ : nullptr, {binary.string(), "--version"},
+                                          {}, {directory_}),
+                         {}, true);
+        ask.WaitForExit(30s);
+        std::smatch version;
+        const std::string said = ask.Stdout();
+        if (!std::regex_search(said, version, std::regex("kwin ([0-9]+)\\."))) {
+            throw std::runtime_error("KWin session: kwin_wayland --version said \"" + said + "\"");
+        }
+        majorVersion_ = std::stoi(version[1]);
     }
 
     ClaimXDisplay();
@@ -186,6 +201,13 @@ void KWinSession::WriteRules(const std::vector<Placement>& placements) {
               << "\nwmclass=" << placement.Class << "\nwmclassmatch=1\nposition=" << placement.Left
               << "," << placement.Top << "\npositionrule=2\n";
     }
+}
+
+// Every new window comes on top, as the tests open them: KWin 6 puts a
+// window that may not take the focus below the active one.
+void KWinSession::WriteSettings() {
+    std::ofstream settings(directory_ + "/config/kwinrc");
+    settings << "[Windows]\nFocusStealingPreventionLevel=0\n";
 }
 
 // The lock file claims the number against other X servers and other tests

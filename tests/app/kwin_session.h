@@ -41,6 +41,8 @@ class KWinSession {
     std::string WaylandSocket() const { return directory_ + "/" + waylandDisplay_; }
     const std::string& XDisplay() const { return xDisplay_; }
     pid_t KWinPid() const { return kwin_->Pid(); }
+    // 5 or 6: KWin 6 no longer tells scripts an X11 window's id.
+    int MajorVersion() const { return majorVersion_; }
 
     // For a client of this session: its bus, runtime folder and both
     // displays.
@@ -52,6 +54,7 @@ class KWinSession {
   private:
     void ClaimXDisplay();
     void WriteRules(const std::vector<Placement>& placements);
+    void WriteSettings();
     std::string LogPath() const { return directory_ + "/kwin.log"; }
 
     std::string directory_;
@@ -61,6 +64,7 @@ class KWinSession {
     std::string xLock_;
     std::string xSocket_;
     std::vector<int> xListeners_;
+    int majorVersion_ = 0;
     std::optional<DesktopRoot> root_;
     std::unique_ptr<ChildProcess> bus_;
     std::unique_ptr<ChildProcess> kwin_;
