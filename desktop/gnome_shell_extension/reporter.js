@@ -109,6 +109,65 @@ function windowAt(x, y) {
     return null;
 }
 
+function contains(rect, x, y) {
+    return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+}
+
+// Of the parts of rect beside cut (left, right, above, below), the largest
+// that holds the point; null if none does.
+function cutAway(rect, cut, x, y) {
+    const right = rect.x + rect.width;
+    const bottom = rect.y + rect.height;
+    const parts = [
+        {x: rect.x, y: rect.y, width: Math.min(cut.x, right) - rect.x, height: rect.height},
+        {x: Math.max(cut.x + cut.width, rect.x), y: rect.y,
+            width: right - Math.max(cut.x + cut.width, rect.x), height: rect.height},
+        {x: rect.x, y: rect.y, width: rect.width, height: Math.min(cut.y, bottom) - rect.y},
+        {x: rect.x, y: Math.max(cut.y + cut.height, rect.y), width: rect.width,
+            height: bottom - Math.max(cut.y + cut.height, rect.y)},
+    ];
+    let best = null;
+    for (const part of parts) {
+        if (part.width > 0 && part.height > 0 && contains(part, x, y) &&
+            (best === null || part.width * part.height > best.width * best.height))
+            best = part;
+    }
+    return best;
+}
+
+function overlaps(a, b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+        b.y < a.y + a.height;
+}
+
+// A rectangle around the point, within the monitor, where the window found
+// there stays the answer for as long as no window changes: the pointer
+// moving inside it needs no look at the windows. Every window stacked above
+// is cut away, shown or not, since one too many only makes it smaller.
+function stayingArea(window, x, y, monitor) {
+    let area = {x: monitor.x, y: monitor.y, width: monitor.width, height: monitor.height};
+    if (window) {
+        const frame = window.get_frame_rect();
+        const left = Math.max(area.x, frame.x);
+        const top = Math.max(area.y, frame.y);
+        area = {x: left, y: top,
+            width: Math.min(area.x + area.width, frame.x + frame.width) - left,
+            height: Math.min(area.y + area.height, frame.y + frame.height) - top};
+    }
+    const actors = global.get_window_actors();  // bottom to top
+    for (let i = actors.length - 1; i >= 0 && area !== null; i--) {
+        const other = actors[i].get_meta_window();
+        if (!other)
+            continue;
+        if (other === window)
+            break;
+        const frame = other.get_frame_rect();
+        if (overlaps(area, frame))
+            area = cutAway(area, frame, x, y);
+    }
+    return area !== null && contains(area, x, y) ? area : null;
+}
+
 // Mutter does not hand out the X window of an X11 client, but its
 // description of one starts with it ("0x1e00007 (xterm)").
 function x11WindowOf(window) {
@@ -169,9 +228,11 @@ class QuillmereReporter {
         this._displaySignals = [];
         this._workspaceSignal = 0;
         this._windowSignals = new Map();  // window -> its handler ids
+        this._firstFrames = new Map();    // window actor -> its first-frame handler id
         this._lastWindowId = null;
         this._lastMonitor = -1;
         this._reportNextMove = false;
+        this._staying = null;  // stayingArea of the last answer
     }
 
     enable() {
@@ -200,6 +261,8 @@ class QuillmereReporter {
         this._displaySignals = [
             global.display.connect('window-created', (display, window) => this._windowCreated(window)),
             global.display.connect('restacked', () => this._sceneChanged()),
+            // Monitors added, removed or moved.
+            global.display.connect('workareas-changed', () => this._sceneChanged()),
         ];
         this._workspaceSignal = global.workspace_manager.connect('active-workspace-changed',
             () => this._sceneChanged());
@@ -222,6 +285,9 @@ class QuillmereReporter {
                 window.disconnect(id);
         }
         this._windowSignals.clear();
+        for (const [actor, id] of this._firstFrames)
+            actor.disconnect(id);
+        this._firstFrames.clear();
         this._displaySignals = [];
         this._workspaceSignal = 0;
         this._trackerSignal = 0;
@@ -233,6 +299,7 @@ class QuillmereReporter {
         this._lastWindowId = null;
         this._lastMonitor = -1;
         this._reportNextMove = false;
+        this._staying = null;
     }
 
     // The bus vouches for the process behind the name; what the owner would
@@ -288,8 +355,26 @@ class QuillmereReporter {
                 for (const id of this._windowSignals.get(window) || [])
                     window.disconnect(id);
                 this._windowSignals.delete(window);
+                this._forgetFirstFrame(window.get_compositor_private());
             }),
         ]);
+        // A new window counts under the pointer once it shows a picture,
+        // which may come after it was placed and said to be shown.
+        const actor = window.get_compositor_private();
+        if (actor && !this._firstFrames.has(actor)) {
+            this._firstFrames.set(actor, actor.connect('first-frame', () => {
+                this._forgetFirstFrame(actor);
+                this._sceneChanged();
+            }));
+        }
+    }
+
+    _forgetFirstFrame(actor) {
+        const id = actor ? this._firstFrames.get(actor) : undefined;
+        if (id === undefined)
+            return;
+        actor.disconnect(id);
+        this._firstFrames.delete(actor);
     }
 
     // A native window of the checked process: from the first one with the
@@ -316,13 +401,20 @@ class QuillmereReporter {
     // The program takes a new window only once the pointer has moved since
     // it last took one: after a change under a resting pointer, the next
     // move is reported as well.
+    // Runs at every pointer move, so it does as little as it can.
     _moved() {
+        if (!this._reportNextMove && this._staying) {
+            const [x, y] = global.get_pointer();
+            if (contains(this._staying, x, y))
+                return;
+        }
         const always = this._reportNextMove;
         this._reportNextMove = false;
         this._check(always);
     }
 
     _sceneChanged() {
+        this._staying = null;
         if (this._check(false))
             this._reportNextMove = true;
     }
@@ -336,6 +428,7 @@ class QuillmereReporter {
         const window = windowAt(x, y);
         const windowId = window ? window.get_id() : 0;
         const monitor = global.display.get_current_monitor();
+        this._staying = stayingArea(window, x, y, global.display.get_monitor_geometry(monitor));
         const changed = windowId !== this._lastWindowId;
         if (!always && !changed && monitor === this._lastMonitor)
             return false;

@@ -17,8 +17,10 @@
 // Processor time is read from /proc (all threads), so that a machine shared
 // with other work disturbs it less than time on the clock would.
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,30 +103,46 @@ int MeasureExtension() {
     std::printf("extension report latency over 60 window changes: median %.1f ms, p90 %.1f ms\n",
                 Percentile(latencies, 0.5), Percentile(latencies, 0.9));
 
-    GnomeShellSession bare({.WithExtension = false, .WithXWayland = false, .Programs = {}});
-    bare.MovePointerTo(1270, 1015);
-    auto bareWindow = ShowWindow(bare, 600, 400, "Measured");
+    // Without the extension is the same shell with the extension disabled,
+    // so that nothing else differs; enabled again, it has accepted the
+    // stand-in once it reports.
+    const QString uuid = QStringLiteral(QUILLMERE_GNOME_EXTENSION_UUID);
+    auto enable = [&](bool on) {
+        program.Forget();
+        session.EnableExtension(uuid, on);
+        if (on && program.WaitFor([](const QVariantMap&) { return true; }).isEmpty()) {
+            throw std::runtime_error("the extension enabled again reported nothing");
+        }
+    };
     for (const bool jumping : {true, false}) {
         const auto moves = Moves(jumping);
         std::vector<double> with;
         std::vector<double> without;
-        const std::size_t before = program.Reports().size();
+        std::size_t reports = 0;
         for (int round = 0; round < 5; ++round) {
+            enable(false);
+            without.push_back(ShellMillisecondsOverMoves(session, moves));
+            enable(true);
+            const std::size_t before = program.Reports().size();
             with.push_back(ShellMillisecondsOverMoves(session, moves));
-            without.push_back(ShellMillisecondsOverMoves(bare, moves));
+            program.Settle();
+            reports += program.Reports().size() - before;
         }
         std::printf(
             "shell processor time for 1000 pointer moves %s (%zu reports a round), median of 5 "
             "rounds: %.0f ms without the extension, %.0f ms with it reporting (%.2fx)\n",
             jumping ? "jumping between the window and the desktop" : "in small steps",
-            (program.Reports().size() - before) / 5, Percentile(without, 0.5),
+            reports / 5, Percentile(without, 0.5),
             Percentile(with, 0.5), Percentile(with, 0.5) / Percentile(without, 0.5));
         std::fflush(stdout);
     }
     return 0;
 }
 
-int MeasureProgram(const std::string& executable) {
+int MeasureProgram(const std::string& given) {
+    // The extension compares the program a process runs with the listed
+    // ones by their full paths.
+    const std::string executable = std::filesystem::canonical(given).string();
     GnomeShellSession session({.WithExtension = true, .WithXWayland = false, .Programs = {executable}});
     session.MovePointerTo(1270, 1015);
     // One window left of the middle, one right: new windows are centred,
