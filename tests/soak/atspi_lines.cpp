@@ -31,6 +31,14 @@ bool ProgramLines::WaitFor(const std::function<bool(const std::vector<QString>&)
         timeout);
 }
 
+std::string ProgramLines::CaptionStart() {
+    const std::vector<QString> lines = Read();
+    if (lines.empty()) {
+        return "no lines";
+    }
+    return lines[0].left(60).toStdString() + (lines[0].size() > 60 ? "…" : "");
+}
+
 std::string ProgramLines::LastRead() const {
     std::string text;
     for (const QString& line : last_) {

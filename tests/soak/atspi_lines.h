@@ -21,6 +21,8 @@ class ProgramLines {
     // them; false when they never do.
     bool WaitFor(const std::function<bool(const std::vector<QString>&)>& condition,
                  std::chrono::milliseconds timeout);
+    // The start of the caption line, for a glance at what it shows.
+    std::string CaptionStart();
     // The lines last read, bracketed, for a message.
     std::string LastRead() const;
 

@@ -201,15 +201,19 @@ int RunCompositorSoak(SoakCompositor& compositor, const std::string& program,
         testing::WaitUntil([&] { return Count(natives.Stdout(), "resumed") > resumed; }, 30s);
         return x11Named && nativeNamed;
     };
+    parts.Showing = [&] { return lines.CaptionStart(); };
     parts.WaitUntil = [](std::chrono::steady_clock::time_point until) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_until(until);
     };
     const int status = RunSoak(SoakSchedule::ForMinutes(minutes), ledger, parts);
     kill(quillmere.Pid(), SIGTERM);
-    if (quillmere.WaitForExit(20s) != 0) {
-        std::cout << "FAIL: the program did not end cleanly on SIGTERM: " << quillmere.Stderr()
-                  << std::endl;
+    const int exit = quillmere.WaitForExit(20s);
+    if (!quillmere.Stderr().empty()) {
+        std::cout << "The program's standard error:\n" << quillmere.Stderr() << std::endl;
+    }
+    if (exit != 0) {
+        std::cout << "FAIL: the program ended with status " << exit << " on SIGTERM" << std::endl;
         return 1;
     }
     return status;

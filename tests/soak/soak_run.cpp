@@ -70,6 +70,7 @@ int RunSoak(const SoakSchedule& schedule, SoakLedger& ledger, SoakParts& parts) 
                 return 1;
             }
             ledger.Take(Moment::WhileRunning, Elapsed(now - start), parts.Figures());
+            std::cout << "    showing: " << parts.Showing() << std::endl;
             nextFigures += kFiguresPace;
         }
         if (now >= nextMove) {

@@ -39,6 +39,9 @@ struct SoakParts {
     // the churn go on; false, after saying what it saw, when the lines do
     // not name it.
     std::function<bool(const std::string& when)> DescribesTheWindowUnderThePointer;
+    // The start of the caption line the program shows now, printed with
+    // the figures while it runs: it keeps changing.
+    std::function<std::string()> Showing;
     // Waits until the time, keeping the driver's own events flowing.
     std::function<void(std::chrono::steady_clock::time_point)> WaitUntil;
 };

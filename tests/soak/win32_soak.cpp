@@ -230,6 +230,10 @@ int Soak(const std::wstring& program, double minutes, std::uint32_t seed) {
         ::DestroyWindow(window);
         return named;
     };
+    parts.Showing = [&] {
+        const std::wstring caption = Utf16(testing::ReadWindowText(lines[0]));
+        return Win32Utf16ToUtf8(caption, 60) + (caption.size() > 60 ? "…" : "");
+    };
     parts.WaitUntil = [](std::chrono::steady_clock::time_point until) {
         testing::PumpFor(std::max(0ms, std::chrono::duration_cast<std::chrono::milliseconds>(
                                            until - std::chrono::steady_clock::now())));

@@ -9,6 +9,7 @@
 // the warm-up beyond their allowance, when the program ends, or when its
 // lines do not name the window under the pointer after the warm-up and at
 // the end.
+#include <signal.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -134,11 +135,22 @@ int Soak(const std::string& program, double minutes, std::uint32_t seed) {
         churn.Client().Destroy(window);
         return named;
     };
+    parts.Showing = [&] { return lines.CaptionStart(); };
     parts.WaitUntil = [](std::chrono::steady_clock::time_point until) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_until(until);
     };
-    return RunSoak(SoakSchedule::ForMinutes(minutes), ledger, parts);
+    const int status = RunSoak(SoakSchedule::ForMinutes(minutes), ledger, parts);
+    kill(quillmere.Pid(), SIGTERM);
+    const int exit = quillmere.WaitForExit(20s);
+    if (!quillmere.Stderr().empty()) {
+        std::cout << "The program's standard error:\n" << quillmere.Stderr() << std::endl;
+    }
+    if (exit != 0) {
+        std::cout << "FAIL: the program ended with status " << exit << " on SIGTERM" << std::endl;
+        return 1;
+    }
+    return status;
 }
 
 }  // namespace
