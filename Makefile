@@ -6,9 +6,13 @@ FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 10
 SOAKS ?= x11 kwin gnome wine
 JOBS ?= $(shell nproc)
+# Roots of newer Debians whose KWin and GNOME Shell the tests also run
+# against (tools/desktop-root.sh); NEWER_DESKTOPS=OFF leaves them out.
+ROOTS_DIR ?= $(abspath $(BUILD_DIR))/roots
+NEWER_DESKTOPS ?= ON
 
 .PHONY: all deps test-deps fuzz-deps build run test check check-sanitized check-windows check-fuzz \
-	fuzz fuzz-coverage soak windows clean
+	fuzz fuzz-coverage soak windows clean roots unstable-roots test-unstable
 
 all: build
 
@@ -47,9 +51,35 @@ test: test-deps
 	$(MAKE) check check-sanitized check-windows check-fuzz
 
 check:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_BUILD_TESTS=ON
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_BUILD_TESTS=ON \
+		-DQUILLMERE_DESKTOP_ROOTS=$(ROOTS_DIR) -DQUILLMERE_NEWER_DESKTOP_TESTS=$(NEWER_DESKTOPS) \
+		-DQUILLMERE_UNSTABLE_DESKTOP_TESTS=OFF
+	$(call build_while_making,$(if $(filter ON,$(NEWER_DESKTOPS)),roots))
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+# The roots are made while the project compiles. A root that fails here is
+# made again by its test fixture, which then says why.
+build_while_making = mkdir -p $(ROOTS_DIR); \
+	$(if $(1),$(MAKE) --no-print-directory $(1) >$(ROOTS_DIR)/made.log 2>&1 & roots=$$!;) \
+	cmake --build $(BUILD_DIR) -j $(JOBS); built=$$?; \
+	$(if $(1),wait $$roots || echo "Roots not made here (see $(ROOTS_DIR)/made.log)";) \
+	exit $$built
+
+roots:
+	tools/desktop-root.sh trixie $(ROOTS_DIR)/trixie kwin gnome
+
+# The same tests against Debian unstable's newest KWin and GNOME Shell.
+# Unstable changes every day, so this is not part of `make test`; its roots
+# are made anew each day.
+test-unstable: test-deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_BUILD_TESTS=ON \
+		-DQUILLMERE_DESKTOP_ROOTS=$(ROOTS_DIR) -DQUILLMERE_UNSTABLE_DESKTOP_TESTS=ON
+	$(call build_while_making,unstable-roots)
+	ctest --test-dir $(BUILD_DIR) -L unstable --output-on-failure
+
+unstable-roots:
+	tools/desktop-root.sh unstable $(ROOTS_DIR)/kwin-unstable kwin
+	tools/desktop-root.sh unstable $(ROOTS_DIR)/gnome-unstable gnome
 
 check-sanitized: $(SANITIZE_DIR)/CMakeCache.txt
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)

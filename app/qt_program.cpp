@@ -227,10 +227,10 @@ int RunProgram(int argc, char** argv, const std::vector<CompositorEntry>& compos
         CompositorDesktop nothing;
         ui::TForm1 form1(desktop);
         if (commandLine.Target) {
-            form1.StartWithTarget(*commandLine.Target);
+            form1.Model().StartWithTarget(*commandLine.Target);
         }
         if (xwaylandOnly) {
-            form1.ShowCaptionLine(app::WaylandCaptionLine());
+            form1.Model().ShowCaptionLine(app::WaylandCaptionLine());
         }
         // The caption is the core's; what names the program where it is
         // minimised is the application's title.
@@ -251,11 +251,11 @@ int RunProgram(int argc, char** argv, const std::vector<CompositorEntry>& compos
             }
             desktop.ForwardTo(xwayland ? *xwayland : static_cast<DesktopQueries&>(nothing));
             compositor.reset();
-            form1.ShowCaptionLine(app::WaylandCaptionLine());
+            form1.Model().ShowCaptionLine(app::WaylandCaptionLine());
         };
         if (compositor) {
             compositor->Watch({
-                .Reported = [&form1] { form1.Timer1Timer(); },
+                .Reported = [&form1] { form1.Model().Look(); },
                 .Gone = app::ExitForLostServer,
                 // Not from within the binding's own timer, which goes with it.
                 .Silent = [&giveUp](const std::string& why) {

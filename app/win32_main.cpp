@@ -47,7 +47,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
         return 1;
     }
     if (commandLine.Target) {
-        form1.StartWithTarget(*commandLine.Target);
+        form1.Model().StartWithTarget(*commandLine.Target);
     }
     ::ShowWindow(form1.Form1(), showCommand);
     MSG message;

@@ -151,18 +151,22 @@ function windowAtByHand(point, excluded) {
 
 // The top-most window a person sees at the point; excluded is the id of a
 // window on its way out that may still be listed. Plasma 6 answers this
-// itself, minding Show Desktop, activities and per-output desktops.
+// itself, minding Show Desktop, activities and per-output desktops, but
+// counts a frame's invisible resize edges as the window: only a frame that
+// holds the point is taken.
 function windowAt(point, excluded) {
     if (typeof workspace.windowAt !== "function") {
         return windowAtByHand(point, excluded);
     }
-    var found = workspace.windowAt(point, 2);
+    var asked = 4;
+    var found = workspace.windowAt(point, asked);
     for (var i = 0; i < found.length; ++i) {
-        if (String(found[i].internalId) !== excluded) {
+        if (String(found[i].internalId) !== excluded && contains(found[i].frameGeometry, point)) {
             return found[i];
         }
     }
-    return null;
+    // Resize edges of more windows than asked for overlap here.
+    return found.length < asked ? null : windowAtByHand(point, excluded);
 }
 
 // Titles can be any length; the program shows 249 characters, and the

@@ -1,17 +1,13 @@
 #include "desktop/win32_dpi_awareness.h"
 
+#include "desktop/win32_function_lookup.h"
+
 namespace quillmere {
 namespace {
 
 template <typename Function>
 void FindFunction(HMODULE module, const char* name, Function& function) {
-    if (module == nullptr) {
-        return;
-    }
-    // Through the generic function pointer type, which GCC converts without
-    // a warning about incompatible function types.
-    function =
-        reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
+    function = Win32FindFunction<Function>(module, name);
 }
 
 }  // namespace

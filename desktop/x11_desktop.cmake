@@ -9,6 +9,7 @@ add_library(quillmere_desktop STATIC
     ${CMAKE_CURRENT_LIST_DIR}/x11_monitors.cpp
     ${CMAKE_CURRENT_LIST_DIR}/x11_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/x11_visible_rect.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/x11_window_name.cpp
     ${CMAKE_CURRENT_LIST_DIR}/x11_window_tree.cpp
 )
 target_include_directories(quillmere_desktop PUBLIC ${PROJECT_SOURCE_DIR})

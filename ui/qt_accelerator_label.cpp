@@ -1,11 +1,9 @@
 #include "ui/qt_accelerator_label.h"
 
-#include <algorithm>
 #include <utility>
 
 #include <QPainter>
 
-#include "ui/form_layout.h"
 #include "ui/qt_accelerator_text.h"
 #include "ui/qt_accessibility.h"
 
@@ -19,15 +17,17 @@ void AcceleratorLabel::SetCaption(const QString& caption) {
     NotifyCaptionChange(this, before, caption_);
 }
 
-int AcceleratorLabel::LineHeight() const {
-    return std::max(layout::kLabelLineHeight, fontMetrics().height());
+void AcceleratorLabel::SetLineHeight(int pixels) {
+    if (std::exchange(lineHeight_, pixels) != pixels) {
+        update();
+    }
 }
 
 void AcceleratorLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setClipRect(rect());
     painter.setPen(palette().color(foregroundRole()));
-    DrawAcceleratorText(painter, rect(), caption_, LineHeight());
+    DrawAcceleratorText(painter, rect(), caption_, lineHeight_);
 }
 
 }  // namespace quillmere::ui

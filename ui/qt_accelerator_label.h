@@ -6,24 +6,22 @@
 namespace quillmere::ui {
 
 // A one-colour text label drawn on its parent's surface, one line every
-// LineHeight pixels; the form stacks the labels by their line counts. What
-// is too wide is cut at the right edge.
+// line height the form gives it; the form stacks the labels by their line
+// counts. What is too wide is cut at the right edge.
 class AcceleratorLabel : public QWidget {
   public:
     explicit AcceleratorLabel(QWidget* parent);
 
     const QString& Caption() const { return caption_; }
     void SetCaption(const QString& caption);
-
-    // The designed line is 14 pixels; a fallback font that is taller gets
-    // its own height so that lines never overlap.
-    int LineHeight() const;
+    void SetLineHeight(int pixels);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     QString caption_;
+    int lineHeight_ = 0;
 };
 
 }  // namespace quillmere::ui

@@ -7,40 +7,31 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include "ui/model/accelerator_text.h"
+#include "ui/model/line_breaks.h"
+
 namespace quillmere::ui {
 
-QStringList SplitLines(const QString& caption) {
-    QString text = caption;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text.split(QLatin1Char('\n'));
+std::u16string_view Utf16View(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-AcceleratorLine ApplyAcceleratorRule(const QString& line) {
-    AcceleratorLine result;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] != QLatin1Char('&')) {
-            result.Text += line[i];
-            continue;
-        }
-        ++i;
-        if (i == line.size()) {
-            break;
-        }
-        if (line[i] != QLatin1Char('&')) {
-            result.Underlined.append(static_cast<int>(result.Text.size()));
-        }
-        result.Text += line[i];
+QStringList SplitLines(const QString& caption) {
+    QStringList lines;
+    for (const std::u16string_view line : SplitLines(Utf16View(caption))) {
+        lines.append(QString::fromUtf16(line.data(), static_cast<qsizetype>(line.size())));
     }
-    return result;
+    return lines;
+}
+
+QtAcceleratorLine ApplyAcceleratorRule(const QString& line) {
+    const AcceleratorLine<char16_t> applied = ApplyAcceleratorRule(Utf16View(line));
+    return {QString::fromStdU16String(applied.Text),
+            QList<int>(applied.Underlined.begin(), applied.Underlined.end())};
 }
 
 QString ShownText(const QString& caption) {
-    QStringList lines = SplitLines(caption);
-    for (QString& line : lines) {
-        line = ApplyAcceleratorRule(line).Text;
-    }
-    return lines.join(QLatin1Char('\n'));
+    return QString::fromStdU16String(ShownText(Utf16View(caption)));
 }
 
 void DrawAcceleratorText(QPainter& painter, const QRect& box, const QString& caption,
@@ -52,7 +43,7 @@ void DrawAcceleratorText(QPainter& painter, const QRect& box, const QString& cap
 
     int top = box.top();
     for (const QString& line : SplitLines(caption)) {
-        const AcceleratorLine shown = ApplyAcceleratorRule(line);
+        const QtAcceleratorLine shown = ApplyAcceleratorRule(line);
         QList<QTextLayout::FormatRange> underlines;
         for (const int position : shown.Underlined) {
             QTextCharFormat format;

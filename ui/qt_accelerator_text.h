@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,25 +11,23 @@ class QRect;
 
 namespace quillmere::ui {
 
+// The form model's text rules over Qt's strings: the line breaks and the
+// accelerator marks as the model has them.
+
 // One line of a caption after the accelerator rule: what is drawn, and which
 // of its characters are underlined.
-struct AcceleratorLine {
+struct QtAcceleratorLine {
     QString Text;
     QList<int> Underlined;
 
-    friend bool operator==(const AcceleratorLine&, const AcceleratorLine&) = default;
+    friend bool operator==(const QtAcceleratorLine&, const QtAcceleratorLine&) = default;
 };
 
-// CR LF, a lone CR and a lone LF each end a line, as they do for the
-// platform's own text drawing; an empty caption still has one line.
+std::u16string_view Utf16View(const QString& text);
+
 QStringList SplitLines(const QString& caption);
-
-// A single & is not drawn and underlines the character after it; && draws
-// one &. A & at the very end of the line draws nothing.
-AcceleratorLine ApplyAcceleratorRule(const QString& line);
-
-// The caption as a reader gets it: every line after the accelerator rule,
-// joined by LF, with nothing to mark the underlined characters.
+QtAcceleratorLine ApplyAcceleratorRule(const QString& line);
+// The caption as a reader gets it.
 QString ShownText(const QString& caption);
 
 // Draws the caption from the top-left of the box, one line every lineHeight

@@ -138,8 +138,9 @@ class SpeedButtonAccessible : public QAccessibleWidget {
     QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
 
     void doAction(const QString& action) override {
-        if (action == pressAction() || action == toggleAction()) {
-            Button()->Press();
+        auto* form = dynamic_cast<TForm1*>(Button()->window());
+        if (form != nullptr && (action == pressAction() || action == toggleAction())) {
+            form->SpeedButton1Click(Button());
         }
     }
 

@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "ui/form_layout.h"
 #include "ui/qt_accelerator_text.h"
 #include "ui/qt_accessibility.h"
 #include "ui/qt_device_pixels.h"
@@ -31,11 +30,16 @@ void BevelPanel::SetCaptionColor(const QColor& color) {
     update();
 }
 
+void BevelPanel::SetWidths(int edgeWidth, int bevelWidth) {
+    edgeWidth_ = edgeWidth;
+    bevelWidth_ = bevelWidth;
+    update();
+}
+
 void BevelPanel::SetBounds(const QRect& bounds) {
     setGeometry(bounds);
     if (client_ != this) {
-        client_->setGeometry(rect().adjusted(layout::kPanel1EdgeWidth, layout::kPanel1EdgeWidth,
-                                             -layout::kPanel1EdgeWidth, -layout::kPanel1EdgeWidth));
+        client_->setGeometry(rect().adjusted(edgeWidth_, edgeWidth_, -edgeWidth_, -edgeWidth_));
     }
 }
 
@@ -53,10 +57,9 @@ void BevelPanel::paintEvent(QPaintEvent*) {
         if (edge_ == Edge::Sunken) {
             painter.fillRect(area, palette().color(fill_));
             qDrawWinPanel(&painter, area, palette(), true);
-            area.adjust(layout::kPanel1EdgeWidth, layout::kPanel1EdgeWidth,
-                        -layout::kPanel1EdgeWidth, -layout::kPanel1EdgeWidth);
+            area.adjust(edgeWidth_, edgeWidth_, -edgeWidth_, -edgeWidth_);
         }
-        PaintFace(painter, area, 1, font());
+        PaintFace(painter, area, bevelWidth_, font());
         return;
     }
     painter.setWorldTransform(FormDevicePixelsTo(*this));

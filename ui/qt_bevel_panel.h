@@ -8,15 +8,15 @@
 #include <QString>
 #include <QWidget>
 
-#include "ui/form_layout.h"
+#include "ui/model/form_layout.h"
 
 class QFont;
 class QPainter;
 
 namespace quillmere::ui {
 
-// A filled panel with a one-pixel bevel, optionally inside a two-pixel
-// sunken edge, and an optional one-line caption.
+// A filled panel with a bevel, optionally inside a sunken edge, and an
+// optional one-line caption.
 class BevelPanel : public QWidget {
   public:
     enum class Edge { None, Sunken };
@@ -28,6 +28,9 @@ class BevelPanel : public QWidget {
     // drawn on this panel's surface, so that children can never paint over
     // the edge; otherwise the panel itself.
     QWidget* ClientArea() const { return client_; }
+
+    // The sunken edge's and the bevel's widths, in the panel's own pixels.
+    void SetWidths(int edgeWidth, int bevelWidth);
 
     // Moves and sizes the panel and lays out its client area at once, also
     // while the panel is hidden and Qt holds back its resize events.
@@ -59,9 +62,11 @@ class BevelPanel : public QWidget {
     Bevel bevel_;
     QPalette::ColorRole fill_;
     QWidget* client_ = this;
+    int edgeWidth_ = 0;
+    int bevelWidth_ = 0;
     std::optional<LayoutBounds> deviceFace_;
     LayoutBounds deviceClip_;
-    int deviceBevelWidth_ = 1;
+    int deviceBevelWidth_ = 0;
     QString caption_;
     QColor captionColor_;
     QAccessible::Role accessibleRole_ = QAccessible::Pane;

@@ -1,17 +1,16 @@
 #include "ui/qt_classic_palette.h"
 
-#include <QColor>
-
-#include "ui/form_palette.h"
-
 namespace quillmere::ui {
 
-QPalette ClassicPalette() {
-    const auto colour = [](const LayoutColour& c) { return QColor(c.Red, c.Green, c.Blue); };
-    const FormPalette& classic = kClassicPalette;
-    const QColor face = colour(classic.Face);
-    const QColor text = colour(classic.WindowText);
-    const QColor shadow = colour(classic.Shadow);
+QColor QtColour(const LayoutColour& colour) {
+    return {colour.Red, colour.Green, colour.Blue};
+}
+
+QPalette QtFormPalette(const FormPalette& form) {
+    const auto colour = QtColour;
+    const QColor face = colour(form.Face);
+    const QColor text = colour(form.WindowText);
+    const QColor shadow = colour(form.Shadow);
 
     struct Role {
         QPalette::ColorRole Role;
@@ -20,7 +19,7 @@ QPalette ClassicPalette() {
     const Role roles[] = {
         {QPalette::Window, face},
         {QPalette::WindowText, text},
-        {QPalette::Base, colour(classic.Window)},
+        {QPalette::Base, colour(form.Window)},
         {QPalette::AlternateBase, face},
         {QPalette::ToolTipBase, QColor(255, 255, 225)},
         {QPalette::ToolTipText, text},
@@ -28,15 +27,15 @@ QPalette ClassicPalette() {
         {QPalette::Text, text},
         {QPalette::Button, face},
         {QPalette::ButtonText, text},
-        {QPalette::BrightText, colour(classic.Highlight)},
-        {QPalette::Light, colour(classic.Highlight)},
-        {QPalette::Midlight, colour(classic.Light)},
+        {QPalette::BrightText, colour(form.Highlight)},
+        {QPalette::Light, colour(form.Highlight)},
+        {QPalette::Midlight, colour(form.Light)},
         {QPalette::Dark, shadow},
         {QPalette::Mid, QColor(160, 160, 160)},
-        {QPalette::Shadow, colour(classic.DarkShadow)},
+        {QPalette::Shadow, colour(form.DarkShadow)},
         // The miniature's title strip shows the active caption.
-        {QPalette::Highlight, colour(classic.ActiveCaption)},
-        {QPalette::HighlightedText, colour(classic.CaptionText)},
+        {QPalette::Highlight, colour(form.ActiveCaption)},
+        {QPalette::HighlightedText, colour(form.CaptionText)},
         {QPalette::Link, QColor(0, 0, 255)},
         {QPalette::LinkVisited, QColor(128, 0, 128)},
     };

@@ -4,16 +4,19 @@
 
 namespace quillmere::ui {
 
-void AddCopyMenu(QWidget* widget, std::function<void()> copy) {
+void AddLinesMenu(QWidget* widget, std::function<void(const FormCommand&)> run) {
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(widget, &QWidget::customContextMenuRequested, widget,
-                     [widget, copy = std::move(copy)](const QPoint& at) {
+                     [widget, run = std::move(run)](const QPoint& at) {
                          QMenu menu(widget);
                          menu.setObjectName(QStringLiteral("CopyMenu"));
-                         QAction* action = menu.addAction(QStringLiteral("Copy"));
-                         if (menu.exec(widget->mapToGlobal(at)) == action) {
-                             copy();
+                         for (const LinesMenuEntry& entry : kLinesMenu) {
+                             QAction* action = menu.addAction(QString::fromLatin1(entry.Text));
+                             const FormCommand command = entry.Command;
+                             QObject::connect(action, &QAction::triggered, widget,
+                                              [&run, command] { run(command); });
                          }
+                         menu.exec(widget->mapToGlobal(at));
                      });
 }
 

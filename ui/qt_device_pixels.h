@@ -3,7 +3,7 @@
 #include <QRect>
 #include <QTransform>
 
-#include "ui/form_layout.h"
+#include "ui/model/form_layout.h"
 
 class QWidget;
 

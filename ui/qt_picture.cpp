@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "ui/form_layout.h"
+#include "ui/model/form_layout.h"
 #include "ui/qt_device_pixels.h"
 
 namespace quillmere::ui {

@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "ui/form_layout.h"
+#include "ui/model/form_layout.h"
 
 namespace quillmere::ui {
 

@@ -6,8 +6,8 @@
 
 namespace quillmere::ui {
 
-SpeedButton::SpeedButton(QWidget* parent, const QString& caption, int tag)
-    : QToolButton(parent), Tag(tag) {
+SpeedButton::SpeedButton(QWidget* parent, const QString& caption, int tag, FormModel& model)
+    : QToolButton(parent), Tag(tag), model_(&model) {
     setText(caption);
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);
@@ -21,14 +21,9 @@ std::optional<int> SpeedButton::TagAt(const QPointF& position) const {
 }
 
 void SpeedButton::Feed(PointerEvent event, std::optional<int> over) {
-    if (group_ != nullptr) {
-        group_->Handle(event, over);
+    if (model_ != nullptr) {
+        model_->Pointer(event, over);
     }
-}
-
-void SpeedButton::Press() {
-    Feed(PointerEvent::Down, Tag);
-    Feed(PointerEvent::Up, Tag);
 }
 
 void SpeedButton::paintEvent(QPaintEvent*) {
@@ -80,45 +75,6 @@ bool SpeedButton::event(QEvent* event) {
         Feed(PointerEvent::CaptureLost, std::nullopt);
     }
     return QToolButton::event(event);
-}
-
-SpeedButtonGroup::~SpeedButtonGroup() {
-    for (SpeedButton* button : buttons_) {
-        button->group_ = nullptr;
-    }
-}
-
-void SpeedButtonGroup::Add(SpeedButton* button) {
-    button->group_ = this;
-    buttons_.push_back(button);
-    ShowState();
-}
-
-void SpeedButtonGroup::Handle(PointerEvent event, std::optional<int> over) {
-    const PresetGroup::Response response = model_.Handle(event, over);
-    if (response.Repaint || response.Click) {
-        ShowState();
-    }
-    if (!response.Click) {
-        return;
-    }
-    for (SpeedButton* button : buttons_) {
-        if (button->Tag == *response.Click) {
-            emit Pressed(button);
-        }
-    }
-}
-
-void SpeedButtonGroup::RaiseAll() {
-    model_ = PresetGroup(std::nullopt);
-    ShowState();
-}
-
-void SpeedButtonGroup::ShowState() {
-    for (SpeedButton* button : buttons_) {
-        button->setChecked(model_.IsDown(button->Tag));
-        button->setDown(model_.IsPushed(button->Tag));
-    }
 }
 
 }  // namespace quillmere::ui

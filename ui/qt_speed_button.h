@@ -1,30 +1,27 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
-#include <QObject>
 #include <QString>
 #include <QToolButton>
 
-#include "ui/preset_group.h"
+#include "ui/model/form_model.h"
 
 namespace quillmere::ui {
 
-class SpeedButtonGroup;
-
-// A button that stays down once pressed and never takes keyboard focus. It
-// hands its left mouse button to its group, which decides how it looks and
-// which presses count; Qt's own press logic is not used. It is drawn as a
-// classic button in the form's palette, whatever the style.
+// A preset button, drawn as a classic button in the form's palette whatever
+// the style, that never takes keyboard focus. It hands its left mouse
+// button to the form model, which decides which presses count and how
+// every button looks; Qt's own press logic is not used.
 class SpeedButton : public QToolButton {
   public:
-    SpeedButton(QWidget* parent, const QString& caption, int tag);
+    SpeedButton(QWidget* parent, const QString& caption, int tag, FormModel& model);
 
     const int Tag;
 
-    // A press that counts, as a screen reader makes it.
-    void Press();
+    // From now on hands the model nothing: for a form on its way out, whose
+    // model goes before the buttons it owns.
+    void Release() { model_ = nullptr; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,41 +32,12 @@ class SpeedButton : public QToolButton {
     bool event(QEvent* event) override;
 
   private:
-    friend class SpeedButtonGroup;
-
     // This button's tag while the pointer is over it, none elsewhere: Qt
     // sends the events of a press to the button it began on.
     std::optional<int> TagAt(const QPointF& position) const;
     void Feed(PointerEvent event, std::optional<int> over);
 
-    SpeedButtonGroup* group_ = nullptr;
-};
-
-// The five buttons over the form model's group rule: at most one down, yet
-// all may be up.
-class SpeedButtonGroup : public QObject {
-    Q_OBJECT
-
-  public:
-    using QObject::QObject;
-    // The form destroys the group before its child buttons, which may
-    // still be hidden on their way out.
-    ~SpeedButtonGroup() override;
-
-    void Add(SpeedButton* button);
-    void Handle(PointerEvent event, std::optional<int> over);
-    // Every button up, as for a target no preset stands for.
-    void RaiseAll();
-
-  signals:
-    // After the group has settled, once per counted press.
-    void Pressed(SpeedButton* button);
-
-  private:
-    void ShowState();
-
-    PresetGroup model_;
-    std::vector<SpeedButton*> buttons_;
+    FormModel* model_;
 };
 
 }  // namespace quillmere::ui

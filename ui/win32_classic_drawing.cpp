@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/line_breaks.h"
+#include "ui/model/line_breaks.h"
 #include "ui/win32_palette.h"
 
 namespace quillmere::ui {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "desktop/win32_api.h"
-#include "ui/form_palette.h"
+#include "ui/model/form_palette.h"
 
 namespace quillmere::ui {
 

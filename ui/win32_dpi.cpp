@@ -1,17 +1,13 @@
 #include "ui/win32_dpi.h"
 
+#include "desktop/win32_function_lookup.h"
+
 namespace quillmere::ui {
 namespace {
 
 template <typename Function>
 Function FindUser32Function(const char* name) {
-    HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
-    if (user32 == nullptr) {
-        return nullptr;
-    }
-    // Through the generic function pointer type, which GCC converts without
-    // a warning about incompatible function types.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(user32, name)));
+    return Win32FindFunction<Function>(::GetModuleHandleW(L"user32.dll"), name);
 }
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(::HWND);

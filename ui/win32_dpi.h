@@ -1,7 +1,7 @@
 #pragma once
 
 #include "desktop/win32_api.h"
-#include "ui/form_layout.h"
+#include "ui/model/form_layout.h"
 
 namespace quillmere::ui {
 

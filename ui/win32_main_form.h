@@ -1,31 +1,23 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "core/desktop_queries.h"
-#include "core/main_view.h"
-#include "core/miniature_geometry.h"
-#include "core/target_resolution.h"
-#include "core/tracker.h"
 #include "desktop/win32_api.h"
-#include "ui/description_copy.h"
-#include "ui/form_layout.h"
-#include "ui/form_palette.h"
-#include "ui/recording_desktop.h"
+#include "ui/model/form_model.h"
+#include "ui/model/form_view.h"
 #include "ui/win32_picture.h"
-#include "ui/win32_speed_buttons.h"
 #include "ui/win32_tooltip.h"
 
 namespace quillmere::ui {
 
-// The one window, over USER32 and GDI32. Form1 and its four window
-// components (Panel1, PWin, P3 and the labels, which are static controls
-// that the pointer passes through) are windows; the picture, ImRef and the
-// speed buttons are drawn on the form. Everything is placed from the layout
-// at the window's DPI, at creation and on every change of DPI, and painted
-// in the form's palette.
-class TForm1 final : public MainView {
+// The one window over USER32 and GDI32. Form1 and its component windows
+// (Panel1, PWin, P3 and the labels, which are static controls that the
+// pointer passes through) are windows; the picture, ImRef and the speed
+// buttons are drawn on the form. It hands every message to the form model
+// and shows what the model tells it, at the window's DPI, in the model's
+// palette.
+class TForm1 final : private FormView {
   public:
     // Builds the window, centred and hidden, and runs FormCreate.
     explicit TForm1(DesktopQueries& desktop);
@@ -42,36 +34,18 @@ class TForm1 final : public MainView {
     ::HWND P3 = nullptr;
     static constexpr UINT_PTR Timer1 = 1;
 
-    // Drawn components, in client pixels at the current DPI.
+    // The picture as drawn, in client pixels; everything else lies where
+    // the model's layout says.
     LayoutBounds Image1() const { return image1_.Bounds(); }
-    LayoutBounds ImRef() const { return layout_.ImRef; }
-    const Win32SpeedButtons& SpeedButtons() const { return speedButtons_; }
-    int Dpi() const { return layout_.Dpi; }
-    const FormPalette& Palette() const { return palette_; }
+    int Dpi() const { return model_.Scale().DeviceDpi; }
     ::HWND Tooltip() const { return tooltip_.Window(); }
 
     void FormCreate();
-    // Before the first tick: a target no preset stands for, every button up.
-    void StartWithTarget(TargetSize size);
     void SpeedButton1Click(int tag);
     void Timer1Timer();
 
-    // The pictured screen in client pixels: ImRef's bounds as they are now.
-    ReferenceRect ReferenceBounds() const;
-
-    const Tracker& TrackerState() const { return tracker_; }
-
-    void ShowCaptionLine(const std::string& text) override;
-    void ShowTitleStrip(const std::string& text) override;
-    void ShowClassLine(const std::string& text) override;
-    void ShowSizeLine(const std::string& text) override;
-    void PlaceMiniature(std::int32_t left, std::int32_t top, std::int32_t width,
-                        std::int32_t height) override;
-    void ShowWindowCaption(const std::string& text) override;
-    void ShowHolding(HoldKey key) override;
-
-    // The description as plain text on the clipboard: Ctrl+C and "Copy".
-    void CopyDescription();
+    FormModel& Model() { return model_; }
+    const FormModel& Model() const { return model_; }
 
   private:
     static LRESULT CALLBACK WindowProc(::HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -82,38 +56,40 @@ class TForm1 final : public MainView {
     void OnTimer(UINT_PTR id);
     void OnDpiChanged(int dpi, const RECT& suggested);
     SIZE OuterSizeAtDpi(int dpi) const;
-    void OnPointer(PointerEvent event, POINT point);
     void OnDrawItem(const DRAWITEMSTRUCT& item);
     void OnColoursChanged();
-    void OnKeyDown(WPARAM key);
     bool OnContextMenu(::HWND clicked, POINT screen);
 
     void CreateComponents();
-    void ApplyDpi(int dpi);
     void SizeClientArea();
     void MakeClientAreaExact();
-    void SetLabelCaption(::HWND label, const std::string& text);
-    void StackLabels();
-    void StackTitleStrip();
-    void RepaintSpeedButtons();
-    void ShowTitle();
+    void CentreOnPrimaryScreen();
+    void DeleteFonts();
+    ::HWND Label(FormLine line) const;
+
+    void PlaceComponents(const ScaledLayout& components, int deviceDpi) override;
+    int LabelTextHeight() const override { return labelTextHeight_; }
+    void ShowLine(FormLine line, const std::string& text) override;
+    void PlaceLabels(const LabelPlaces& places) override;
+    void ShowTitleStrip(const std::string& text) override;
+    void PlaceMiniature(const MiniaturePlace& place) override;
+    // Windows reads the miniature as the window it is; a description of
+    // its own would need a whole accessible object.
+    void DescribeMiniature(const std::string&) override {}
+    void ShowTitle(const std::string& title) override;
+    void ShowPresets(const PresetLooks& looks) override;
+    void ShowPalette(const FormPalette& palette) override;
+    void PutOnClipboard(const std::string& text) override;
 
     ::HWND window_ = nullptr;
-    ScaledLayout layout_ = LayoutAtDpi(layout::kDesignedDpi);
-    FormPalette palette_ = kClassicPalette;
     HFONT formFont_ = nullptr;
     HFONT labelFont_ = nullptr;
     HFONT titleStripFont_ = nullptr;
+    int labelTextHeight_ = 0;
     Win32Picture image1_;
-    Win32SpeedButtons speedButtons_;
-    // Declared before the tracker, which reads the desktop through it.
-    RecordingDesktop readings_;
-    Tracker tracker_;
-    TargetResolution targetResolution_;
-    ShownDescription shown_;
-    HoldKey holding_ = HoldKey::Up;
     Win32Tooltip tooltip_;
     bool tooltipAttached_ = false;
+    FormModel model_;
 };
 
 }  // namespace quillmere::ui

@@ -8,13 +8,6 @@ LayoutColour SystemColour(int index) {
     return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
 }
 
-bool HighContrastIsOn() {
-    HIGHCONTRASTW highContrast{};
-    highContrast.cbSize = sizeof(highContrast);
-    return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(highContrast), &highContrast, 0) &&
-           (highContrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
-}
-
 }  // namespace
 
 FormPalette Win32SystemPalette() {
@@ -31,8 +24,13 @@ FormPalette Win32SystemPalette() {
     };
 }
 
-FormPalette Win32FormPalette() {
-    return HighContrastIsOn() ? Win32SystemPalette() : kClassicPalette;
+HighContrast Win32HighContrast() {
+    HIGHCONTRASTW highContrast{};
+    highContrast.cbSize = sizeof(highContrast);
+    const bool on =
+        ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(highContrast), &highContrast, 0) &&
+        (highContrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+    return on ? HighContrast::On : HighContrast::Off;
 }
 
 }  // namespace quillmere::ui

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "desktop/win32_api.h"
-#include "ui/form_palette.h"
+#include "ui/model/form_palette.h"
 
 namespace quillmere::ui {
 
@@ -12,9 +12,7 @@ inline COLORREF Win32Colour(const LayoutColour& colour) {
 // The system's colours in the palette's roles.
 FormPalette Win32SystemPalette();
 
-// What the form paints with: the classic palette under any colour scheme,
-// but the system's colours throughout while high contrast is on, as Windows
-// asks of every program.
-FormPalette Win32FormPalette();
+// Whether the system's high contrast is on.
+HighContrast Win32HighContrast();
 
 }  // namespace quillmere::ui

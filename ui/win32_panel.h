@@ -1,7 +1,7 @@
 #pragma once
 
 #include "desktop/win32_api.h"
-#include "ui/form_palette.h"
+#include "ui/model/form_palette.h"
 
 namespace quillmere::ui {
 

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "desktop/win32_function_lookup.h"
+
 namespace quillmere::ui {
 namespace {
 
@@ -23,8 +25,7 @@ bool LoadTooltipClass() {
         return false;
     }
     using Initialise = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    const auto initialise =
-        reinterpret_cast<Initialise>(::GetProcAddress(library, "InitCommonControlsEx"));
+    const auto initialise = Win32FindFunction<Initialise>(library, "InitCommonControlsEx");
     const INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     return initialise != nullptr && initialise(&controls) != FALSE;
 }

@@ -1,12 +1,13 @@
-# The main window over USER32 and GDI32, on Windows; everything it shows
-# comes from core/, and what it shares with the Linux form from the form
-# model. It loads its icon and picture from the program's
-# resources (quillmere_resources), which the program links.
+# The face over USER32 and GDI32, on Windows. It loads its icon and picture
+# from the program's resources (quillmere_resources), which the program
+# links.
 add_library(quillmere_ui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/win32_classic_drawing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_clipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_dpi.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32_form_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_main_form.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32_main_form_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_palette.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_panel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_picture.cpp

@@ -11,6 +11,7 @@
 
 #include "child_process.h"
 #include "program_environment.h"
+#include "support/awkward_text.h"
 #include "x11_test_display.h"
 #include "x_probe.h"
 
@@ -21,9 +22,6 @@ using namespace std::chrono_literals;
 
 constexpr std::uint32_t kControlL = 0xFFE3;
 constexpr std::uint32_t kLetterC = 0x63;
-
-// Tab, ampersand, CJK and a character outside the BMP (U+1F600).
-const std::string kAwkwardTitle = "a\tb & \xE6\x96\x87\xE5\xAD\x97 \xF0\x9F\x98\x80";
 
 class EverydayUseTest : public ::testing::Test {
   protected:

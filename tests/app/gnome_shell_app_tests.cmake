@@ -37,3 +37,4 @@ target_link_libraries(quillmere_gnome_shell_program_tests PRIVATE
 add_dependencies(quillmere_gnome_shell_program_tests quillmere)
 gtest_discover_tests(quillmere_gnome_shell_program_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS e2e TIMEOUT 240 ENVIRONMENT "${QUILLMERE_LSAN_ENVIRONMENT}")
+quillmere_discover_tests_in_roots(quillmere_gnome_shell_program_tests gnome 240)

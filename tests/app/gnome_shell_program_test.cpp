@@ -118,10 +118,13 @@ class GnomeShellProgramRun : public ::testing::Test {
             QStringLiteral(" at (-?\\d+), (-?\\d+), size (\\d+)x(\\d+)"));
         // It is mapped a little after it reads as showing; the shell centres
         // it, or puts it top left when another window took the focus first.
+        // Each try points a little further on: the program takes a window
+        // only where the pointer moved since it last took one, and the
+        // point tried before the window came may still be that place.
         const QDeadlineTimer deadline(std::chrono::seconds(30));
-        while (!deadline.hasExpired()) {
+        for (int step = 0; !deadline.hasExpired(); step = (step + 1) % 16) {
             for (const auto& [x, y] : {std::pair{640, 528}, std::pair{140, 160}}) {
-                session_->MovePointerTo(x, y);
+                session_->MovePointerTo(x + 2 * step, y);
                 if (!WaitWithEvents(
                         [&] {
                             const std::vector<QString> lines = LineNames();

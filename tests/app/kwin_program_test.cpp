@@ -79,11 +79,14 @@ class KWinProgram : public ::testing::Test {
         }
         QDBusConnection::disconnectFromBus(QStringLiteral("activation"));
         accessibility_->EnableScreenReader();
-        // KWin draws the same title bar on every window; an X11 window
-        // states its height.
+        // KWin draws the same frame on every window; an X11 window states
+        // its edges.
         TestClient x(session_->XDisplay());
         const xcb_window_t yardstick = x.CreateManaged({0, 0, 50, 50}, "Yardstick", "Yardstick");
-        titleBar_ = static_cast<int>(x.FrameExtents(yardstick)[2]);
+        const std::array<std::uint32_t, 4> extents = x.FrameExtents(yardstick);
+        titleBar_ = static_cast<int>(extents[2]);
+        frameAcross_ = static_cast<int>(extents[0] + extents[1]);
+        frameDown_ = static_cast<int>(extents[2] + extents[3]);
     }
 
     static void TearDownTestSuite() {
@@ -244,6 +247,9 @@ class KWinProgram : public ::testing::Test {
     static AccessibilityBus* accessibility_;
     static KWinSession* session_;
     static int titleBar_;
+    // What the frame adds to a window's width and height.
+    static int frameAcross_;
+    static int frameDown_;
     std::unique_ptr<KWinFakePointer> pointer_;
     std::unique_ptr<TestClient> x_;
     QDBusConnection bus_{QStringLiteral("none")};
@@ -256,6 +262,8 @@ class KWinProgram : public ::testing::Test {
 AccessibilityBus* KWinProgram::accessibility_ = nullptr;
 KWinSession* KWinProgram::session_ = nullptr;
 int KWinProgram::titleBar_ = 0;
+int KWinProgram::frameAcross_ = 0;
+int KWinProgram::frameDown_ = 0;
 
 TEST_F(KWinProgram, ChoosesKWinByItselfInAPlasmaSession) {
     ChildProcess help({QUILLMERE_PROGRAM, "--help"}, Environment(), true);
@@ -268,13 +276,14 @@ TEST_F(KWinProgram, DescribesANativeWaylandWindowOfKnownSize) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(PointAt(kWaylandLeft + 50, kWaylandTop + 50, "Caption: Wayland window"))
         << Lines().front().toStdString();
-    const std::string height = std::to_string(200 + titleBar_);
+    const std::string size =
+        std::to_string(320 + frameAcross_) + "x" + std::to_string(200 + frameDown_);
     const std::vector<QString> lines = Lines();
     EXPECT_TRUE(lines[1].startsWith("Class: quillmere-test-window, Handle :"))
         << lines[1].toStdString();
-    EXPECT_EQ(lines[2].toStdString(), "Size: 320x" + height);
+    EXPECT_EQ(lines[2].toStdString(), "Size: " + size);
     EXPECT_EQ(MiniatureDescription().toStdString(),
-              "Wayland window at 100, 100, size 320x" + height + ", within the 800x600 screen");
+              "Wayland window at 100, 100, size " + size + ", within the 800x600 screen");
 }
 
 TEST_F(KWinProgram, DescribesAnX11WindowAndTheControlInsideIt) {

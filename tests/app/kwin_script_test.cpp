@@ -97,6 +97,12 @@ class KWinScript : public ::testing::Test {
         pointer_->MoveTo(kScreenWidth - 2, kScreenHeight - 2);
     }
 
+    // KWin 6 no longer tells scripts an X11 window's id; the program finds
+    // it through XWayland.
+    static int X11IdAsTold(xcb_window_t window) {
+        return session_->MajorVersion() >= 6 ? 0 : static_cast<int>(window);
+    }
+
     void TearDown() override {
         if (side_) {
             side_->Stop();
@@ -128,6 +134,21 @@ class KWinScript : public ::testing::Test {
             return {};
         }
         return receiver_->Reports().back();
+    }
+
+    // Moves to the point and on down a pixel at a time until the window with
+    // this title is told: KWin 6 finds an X11 window under the pointer only
+    // once XWayland has shown it, which no script hears of. The last
+    // report, or none when the window never came.
+    QVariantMap MoveOnto(int x, int y, const std::string& title) {
+        QVariantMap told;
+        int step = 0;
+        WaitUntil([&] {
+            const QVariantMap report = MoveTo(x, y + step++);
+            told = report.isEmpty() ? told : report;
+            return Str(told, "title") == title;
+        });
+        return told;
     }
 
     // A native Wayland window of the given inside size, placed by KWin;
@@ -216,11 +237,11 @@ TEST_F(KWinScript, DescribesAnX11WindowAsTheXServerSeesIt) {
 
     const QVariantMap report = MoveTo(frame.Left + 10, frame.Top + 5);
     EXPECT_EQ(Str(report, "kind"), "x11");
-    EXPECT_EQ(Int(report, "x11Window"), static_cast<int>(window));
+    EXPECT_EQ(Int(report, "x11Window"), X11IdAsTold(window));
     EXPECT_EQ(RectOf(report), frame);
     EXPECT_EQ(Str(report, "title"), "Quillmere X11 window");
-    // KWin gives the class in lower case.
-    EXPECT_EQ(Str(report, "class"), "quillmeretest");
+    // KWin 5 gives the class in lower case, KWin 6 as the client set it.
+    EXPECT_EQ(QString::fromStdString(Str(report, "class")).toLower(), "quillmeretest");
     EXPECT_FALSE(Str(report, "id").empty());
     EXPECT_EQ(Int(report, "pointerX"), frame.Left + 10);
 
@@ -234,11 +255,13 @@ TEST_F(KWinScript, DescribesANativeWaylandWindowOfKnownSize) {
         const char* title;
         bool decorated;
     };
-    // KWin draws the same title bar on X11 and Wayland windows; an X11
-    // window tells its height through _NET_FRAME_EXTENTS.
-    const xcb_window_t x11 = OpenX11Window({10, 40, 110, 140}, "Title bar yardstick");
-    const int titleBar = static_cast<int>(x_->FrameExtents(x11)[2]);
-    ASSERT_GT(titleBar, 0);
+    // KWin draws the same frame on X11 and Wayland windows; an X11 window
+    // tells its edges through _NET_FRAME_EXTENTS: left, right, top, bottom.
+    const xcb_window_t x11 = OpenX11Window({10, 40, 110, 140}, "Frame yardstick");
+    const std::array<std::uint32_t, 4> extents = x_->FrameExtents(x11);
+    const int across = static_cast<int>(extents[0] + extents[1]);
+    const int down = static_cast<int>(extents[2] + extents[3]);
+    ASSERT_GT(extents[2], 0u);
     StartScript();
     for (const Case& c :
          {Case{"Bare Wayland window", false}, Case{"Framed Wayland window", true}}) {
@@ -249,8 +272,8 @@ TEST_F(KWinScript, DescribesANativeWaylandWindowOfKnownSize) {
         EXPECT_EQ(Str(report, "kind"), "wayland");
         EXPECT_EQ(Str(report, "title"), c.title);
         EXPECT_EQ(Int(report, "x11Window"), 0);
-        EXPECT_EQ(Int(report, "width"), 333);
-        EXPECT_EQ(Int(report, "height"), 222 + (c.decorated ? titleBar : 0));
+        EXPECT_EQ(Int(report, "width"), 333 + (c.decorated ? across : 0));
+        EXPECT_EQ(Int(report, "height"), 222 + (c.decorated ? down : 0));
         // The rectangle is where KWin finds the window under the pointer.
         const TRect frame = RectOf(report);
         EXPECT_TRUE(MoveTo(frame.Left, frame.Top).isEmpty());
@@ -282,7 +305,7 @@ TEST_F(KWinScript, TheTopMostShownWindowDecides) {
     const xcb_window_t below = OpenX11Window({200, 200, 600, 600}, "Below");
     const xcb_window_t above = OpenX11Window({300, 300, 700, 700}, "Above");
     StartScript();
-    EXPECT_EQ(Str(MoveTo(400, 400), "title"), "Above");
+    ASSERT_EQ(Str(MoveOnto(400, 400, "Above"), "title"), "Above");
 
     // Minimised, it no longer counts.
     xcb_client_message_event_t iconify{};
@@ -297,8 +320,8 @@ TEST_F(KWinScript, TheTopMostShownWindowDecides) {
     x_->Sync();
     // KWin marks the window iconic once it has minimised it.
     ASSERT_TRUE(WaitUntil([&] { return WmState(*x_, above) == 3; }));
-    EXPECT_EQ(Str(MoveTo(401, 401), "title"), "Below");
-    EXPECT_EQ(Int(receiver_->Reports().back(), "x11Window"), static_cast<int>(below));
+    EXPECT_EQ(Str(MoveTo(401, 399), "title"), "Below");
+    EXPECT_EQ(Int(receiver_->Reports().back(), "x11Window"), X11IdAsTold(below));
 }
 
 TEST_F(KWinScript, AWindowAboveIsFoundWhereverThePointerEntersItAndAWindowMovedUnderItToo) {
@@ -333,7 +356,9 @@ TEST_F(KWinScript, AWindowClosingUnderTheRestingPointerGivesWayToTheOneBelow) {
     OpenX11Window({200, 200, 600, 600}, "Stays");
     const xcb_window_t closing = OpenX11Window({300, 300, 700, 700}, "Closes");
     StartScript();
-    ASSERT_EQ(Str(MoveTo(400, 400), "title"), "Closes");
+    const QVariantMap over = MoveOnto(400, 400, "Closes");
+    ASSERT_EQ(Str(over, "title"), "Closes");
+    const int y = Int(over, "pointerY");
 
     const QVariantMap next = [&] {
         const std::size_t before = receiver_->Reports().size();
@@ -343,11 +368,11 @@ TEST_F(KWinScript, AWindowClosingUnderTheRestingPointerGivesWayToTheOneBelow) {
         return receiver_->Reports().size() > before ? receiver_->Reports()[before] : QVariantMap{};
     }();
     EXPECT_EQ(Str(next, "title"), "Stays");
-    EXPECT_EQ(Int(next, "pointerX"), 400);
+    EXPECT_EQ(Int(next, "pointerY"), y);
     // The program looks anew only where the pointer has moved: the next
     // move is told too, though the window stays; the one after is not.
-    EXPECT_EQ(Int(MoveTo(401, 400), "pointerX"), 401);
-    EXPECT_TRUE(MoveTo(402, 400).isEmpty());
+    EXPECT_EQ(Int(MoveTo(401, y), "pointerX"), 401);
+    EXPECT_TRUE(MoveTo(402, y).isEmpty());
 }
 
 TEST_F(KWinScript, CarriesTitlesWholeUpToAKilobyteAndNeverSplitsACharacter) {
@@ -410,9 +435,13 @@ TEST_F(KWinScript, KeepsTheProgramsOwnWaylandWindowsAboveAndNoOther) {
     ASSERT_TRUE(WaitUntil([&] { return ToldTitles(program).back() == "Own window"; }))
         << ToldTitles(program).back();
     OpenX11Window({30, 30, 230, 230}, "Later X11 window");
-    pointer_->MoveTo(40, 60);
-    EXPECT_TRUE(WaitUntil([&] { return ToldTitles(program).back() == "Later X11 window"; }))
-        << ToldTitles(program).back();
+    // KWin 6 finds an X11 window under the pointer only once XWayland has
+    // shown it, which no script hears of: the pointer goes on moving.
+    int step = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        pointer_->MoveTo(40, 60 + step++ % 20);
+        return ToldTitles(program).back() == "Later X11 window";
+    })) << ToldTitles(program).back();
 }
 
 TEST_F(KWinScript, NoOtherConnectionHearsItNotEvenOneThatTakesTheProgramsName) {

@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <stdexcept>
 
 #include <xcb/xcb.h>
 
+#include "desktop_root.h"
 #include "program_environment.h"
 
 namespace quillmere::testing {
@@ -69,25 +71,42 @@ KWinSession::KWinSession(const std::string& sessionAddress,
         }
     }
     WriteRules(placements);
+    WriteSettings();
+    root_ = DesktopRoot::FromEnvironment();
+    if (root_ && geteuid() != 0) {
+        throw std::runtime_error("KWin session: KWin from " + root_->Path() +
+                                 " needs root, for a mount namespace and chroot");
+    }
 
     // The installed binary carries a file capability that containers may
     // not grant, and then does not start at all; a copy has none. Its name
     // must stay kwin_wayland: KWin's own Qt platform loads only under it.
+    // The copy lies in this session's folder, which a root shares.
+    const std::string installed =
+        root_ ? root_->File("/usr/bin/kwin_wayland") : "/usr/bin/kwin_wayland";
     const std::filesystem::path binary = directory_ + "/bin/kwin_wayland";
     std::filesystem::create_directories(binary.parent_path());
     std::error_code copied;
-    std::filesystem::copy_file("/usr/bin/kwin_wayland", binary, copied);
+    std::filesystem::copy_file(installed, binary, copied);
     if (copied) {
-        throw std::runtime_error("KWin session: no /usr/bin/kwin_wayland (package kwin-wayland)");
+        throw std::runtime_error("KWin session: no " + installed + " (package kwin-wayland)");
+    }
+
+    {
+        ChildProcess ask(InMountNamespace(root_ ? &*root_ : nullptr, {binary.string(), "--version"},
+                                          {}, {directory_}),
+                         {}, true);
+        ask.WaitForExit(30s);
+        std::smatch version;
+        const std::string said = ask.Stdout();
+        if (!std::regex_search(said, version, std::regex("kwin ([0-9]+)\\."))) {
+            throw std::runtime_error("KWin session: kwin_wayland --version said \"" + said + "\"");
+        }
+        majorVersion_ = std::stoi(version[1]);
     }
 
     ClaimXDisplay();
-    // Its output goes to a file: KWin writes much, and would stop once a
-    // pipe nobody reads were full.
-    std::vector<std::string> command{"/bin/sh",
-                                     "-c",
-                                     "exec \"$0\" \"$@\" >\"" + LogPath() + "\" 2>&1",
-                                     binary.string(),
+    std::vector<std::string> command{binary.string(),
                                      "--virtual",
                                      "--width",
                                      "1280",
@@ -104,8 +123,14 @@ KWinSession::KWinSession(const std::string& sessionAddress,
     for (const int fd : xListeners_) {
         command.insert(command.end(), {"--xwayland-fd", std::to_string(fd)});
     }
+    if (root_) {
+        // The script is loaded by its path in the build tree.
+        command = InMountNamespace(&*root_, command, {}, {directory_, QUILLMERE_KWIN_SCRIPT_DIR});
+    }
+    // Its output goes to a file: KWin writes much, and would stop once a
+    // pipe nobody reads were full.
     kwin_ = std::make_unique<ChildProcess>(
-        command,
+        WithOutputTo(LogPath(), command),
         std::vector<std::string>{"DBUS_SESSION_BUS_ADDRESS=" + sessionAddress_,
                                  "XDG_RUNTIME_DIR=" + directory_, "HOME=" + directory_,
                                  "XDG_CONFIG_HOME=" + directory_ + "/config", "DISPLAY",
@@ -176,6 +201,13 @@ void KWinSession::WriteRules(const std::vector<Placement>& placements) {
               << "\nwmclass=" << placement.Class << "\nwmclassmatch=1\nposition=" << placement.Left
               << "," << placement.Top << "\npositionrule=2\n";
     }
+}
+
+// Every new window comes on top, as the tests open them: KWin 6 puts a
+// window that may not take the focus below the active one.
+void KWinSession::WriteSettings() {
+    std::ofstream settings(directory_ + "/config/kwinrc");
+    settings << "[Windows]\nFocusStealingPreventionLevel=0\n";
 }
 
 // The lock file claims the number against other X servers and other tests

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "desktop_root.h"
 
 namespace quillmere::testing {
 
@@ -12,6 +14,8 @@ namespace quillmere::testing {
 // backend with one 1280x1024 output, on a D-Bus session of its own, with
 // XWayland on a free display whose sockets this object makes. Fake input is
 // open to every client, for the tests' pointer. Ends with this object.
+// This machine's KWin, or the one in the root that QUILLMERE_DESKTOP_ROOT
+// names (see DesktopRoot), which then needs the test to run as root.
 class KWinSession {
   public:
     // Where KWin puts the frame of every window of a class, whatever the
@@ -37,6 +41,8 @@ class KWinSession {
     std::string WaylandSocket() const { return directory_ + "/" + waylandDisplay_; }
     const std::string& XDisplay() const { return xDisplay_; }
     pid_t KWinPid() const { return kwin_->Pid(); }
+    // 5 or 6: KWin 6 no longer tells scripts an X11 window's id.
+    int MajorVersion() const { return majorVersion_; }
 
     // For a client of this session: its bus, runtime folder and both
     // displays.
@@ -48,6 +54,7 @@ class KWinSession {
   private:
     void ClaimXDisplay();
     void WriteRules(const std::vector<Placement>& placements);
+    void WriteSettings();
     std::string LogPath() const { return directory_ + "/kwin.log"; }
 
     std::string directory_;
@@ -57,6 +64,8 @@ class KWinSession {
     std::string xLock_;
     std::string xSocket_;
     std::vector<int> xListeners_;
+    int majorVersion_ = 0;
+    std::optional<DesktopRoot> root_;
     std::unique_ptr<ChildProcess> bus_;
     std::unique_ptr<ChildProcess> kwin_;
 };

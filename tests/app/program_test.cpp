@@ -24,10 +24,10 @@ constexpr Box kButton{500, 400, 75, 23};
 
 class ProgramTest : public ::testing::Test {
   protected:
-    void Start(const std::vector<std::string>& extraEnvironment = {}) {
-        // At the origin, where the tracker starts, the pointer causes no
-        // update until it moves.
-        probe.MovePointer(0, 0);
+    // At the origin, where the tracker starts, the pointer causes no update
+    // until it moves.
+    void Start(const std::vector<std::string>& extraEnvironment = {}, TPoint pointer = {0, 0}) {
+        probe.MovePointer(pointer.X, pointer.Y);
         program = std::make_unique<ChildProcess>(
             std::vector<std::string>{QUILLMERE_PROGRAM},
             ProgramEnvironment(session.Name(), runtime, extraEnvironment));
@@ -93,6 +93,20 @@ TEST_F(ProgramTest, IsAFixedTopmostWindowCentredOnTheScreen) {
     ASSERT_TRUE(probe.AwaitWindowManager(client, 5s));
     EXPECT_EQ(probe.Geometry(client).Width, 275);
     EXPECT_EQ(probe.Geometry(client).Height, 228);
+}
+
+// The first look is taken once the window manager has put the form on the
+// screen: a pointer resting where it appears finds the form itself, not
+// the desktop behind it, and keeps it while it rests.
+TEST_F(ProgramTest, APointerRestingWhereTheFormAppearsFindsTheFormItself) {
+    // Over the picture below the miniature, inside the client area centred
+    // on the screen.
+    Start({}, {374 + 100, 270 + 150});
+    ASSERT_EQ(probe.RootArea(client), (Box{374, 270, 275, 228}));
+    const std::string caption = "Screen area 1024x768 To 800x600";
+    EXPECT_TRUE(WaitUntil([&] { return probe.StringProperty(P3(), "_NET_WM_NAME") == caption; }))
+        << "the strip reads \"" << probe.StringProperty(P3(), "_NET_WM_NAME")
+        << "\", the miniature " << probe.Geometry(PWin());
 }
 
 TEST_F(ProgramTest, OnlyTheDescriptionPanelAndTheMiniatureAreWindowsOfTheirOwn) {

@@ -2,7 +2,7 @@
 # starts both), beside Wine's own programs and windows of the test's own.
 add_executable(quillmere_win32_program_tests
     ${CMAKE_CURRENT_LIST_DIR}/win32_program_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/win32_child_program.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/win32_child_program.cpp
     ${PROJECT_SOURCE_DIR}/tests/desktop/win32_test_windows.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/win32_ui_driver.cpp
 )
@@ -15,23 +15,3 @@ gtest_discover_tests(quillmere_win32_program_tests
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS "win32;e2e" TIMEOUT 180 RUN_SERIAL ON)
-
-# Not tests: a bare Win32 window and the tool that measures start-up time,
-# memory and idle CPU against it (see the README).
-add_executable(quillmere_win32_bare_window WIN32 ${CMAKE_CURRENT_LIST_DIR}/win32_bare_window.cpp)
-target_include_directories(quillmere_win32_bare_window PRIVATE ${PROJECT_SOURCE_DIR})
-if(MINGW)
-    # The wide-character entry points, wWinMain and wmain.
-    target_link_options(quillmere_win32_bare_window PRIVATE -municode)
-endif()
-add_executable(quillmere_win32_startup_measure
-    ${CMAKE_CURRENT_LIST_DIR}/win32_startup_measure.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/win32_child_program.cpp
-)
-target_include_directories(quillmere_win32_startup_measure PRIVATE ${PROJECT_SOURCE_DIR}
-    ${PROJECT_SOURCE_DIR}/tests)
-if(MINGW)
-    # The wide-character entry points, wWinMain and wmain.
-    target_link_options(quillmere_win32_startup_measure PRIVATE -municode)
-endif()
-target_link_libraries(quillmere_win32_startup_measure PRIVATE psapi gdi32)

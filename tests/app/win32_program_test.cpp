@@ -23,9 +23,9 @@
 #include "support/recording_view.h"
 #include "support/repeat.h"
 #include "support/win32_ui_driver.h"
-#include "ui/form_layout.h"
+#include "ui/model/form_layout.h"
 #include "ui/win32_dpi.h"
-#include "win32_child_program.h"
+#include "support/win32_child_program.h"
 
 namespace quillmere::testing {
 namespace {
@@ -81,8 +81,7 @@ class Popup : public TestWindow {
 class ProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // Where the tracker starts: no update until the pointer moves.
-        PointAt({0, 0});
+        PointAt(startAt);
         program = std::make_unique<ChildProgram>(QUILLMERE_PROGRAM);
         ASSERT_TRUE(
             PumpUntil([&] { return (form = program->MainWindow(L"TForm1")) != nullptr; }, 30s))
@@ -181,6 +180,8 @@ class ProgramTest : public ::testing::Test {
     }
 
     std::unique_ptr<DesktopQueries> desktop = OpenPlatformDesktop();
+    // Where the tracker starts: no update until the pointer moves.
+    POINT startAt{0, 0};
     std::unique_ptr<ChildProgram> program;
     int dpi = 96;
     int targetWidth = 800;
@@ -358,6 +359,26 @@ TEST_F(ProgramTest, HoldsADescriptionTakesItToTheProgramAndCopiesIt) {
     shift.ki.dwFlags = KEYEVENTF_KEYUP;
     ::SendInput(1, &shift, sizeof(shift));
     EXPECT_TRUE(PumpUntil([&] { return ReadWindowText(form) == caption; }));
+}
+
+// Started with the pointer at rest where the form will appear: over the
+// picture, at the middle of the screen on which the form is centred.
+class ProgramUnderARestingPointerTest : public ProgramTest {
+  protected:
+    ProgramUnderARestingPointerTest() {
+        startAt = {::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2};
+    }
+};
+
+// The first look is taken once the form is on the screen, so that it finds
+// the form itself rather than the desktop behind it, and keeps it while the
+// pointer rests.
+TEST_F(ProgramUnderARestingPointerTest, DescribesTheFormItself) {
+    ASSERT_EQ(::WindowFromPoint(startAt), form);
+    EXPECT_TRUE(PumpUntil([&] {
+        return ReadWindowText(lName).rfind("Class: TForm1, Handle :", 0) == 0;
+    })) << ReadWindowText(lName);
+    EXPECT_EQ(ReadWindowText(p3), ReadWindowText(form));
 }
 
 TEST(ProgramTarget, StartsWithAnyTargetAndRefusesABadOneInAMessageBox) {

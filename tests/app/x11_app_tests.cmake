@@ -1,11 +1,12 @@
 # The real program under an X server and a window manager of the tests' own.
 add_library(quillmere_program_harness STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/x_probe.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/child_process.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/program_environment.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/x_probe.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/child_process.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/program_environment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/weston_session.cpp
 )
-target_include_directories(quillmere_program_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(quillmere_program_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR}
+    ${PROJECT_SOURCE_DIR}/tests/support)
 target_link_libraries(quillmere_program_harness PUBLIC quillmere_x11_test_harness)
 
 set(QUILLMERE_LSAN_ENVIRONMENT
@@ -50,20 +51,6 @@ add_executable(quillmere_lost_server_tests ${CMAKE_CURRENT_LIST_DIR}/lost_server
 target_link_libraries(quillmere_lost_server_tests PRIVATE
     quillmere_app quillmere_x11_test_harness GTest::gtest_main)
 gtest_discover_tests(quillmere_lost_server_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS x11)
-
-# Not tests: two bare Qt windows and the tool that measures start-up time and
-# memory against them (see the README).
-find_package(Qt6 REQUIRED COMPONENTS Widgets)
-add_executable(quillmere_bare_window ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)
-target_link_libraries(quillmere_bare_window PRIVATE Qt6::Widgets)
-add_executable(quillmere_bare_fixed_window ${CMAKE_CURRENT_LIST_DIR}/bare_fixed_window.cpp)
-target_link_libraries(quillmere_bare_fixed_window PRIVATE Qt6::Widgets)
-add_executable(quillmere_startup_measure ${CMAKE_CURRENT_LIST_DIR}/startup_measure.cpp)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(QUILLMERE_XCB_DAMAGE REQUIRED IMPORTED_TARGET xcb-damage)
-target_link_libraries(quillmere_startup_measure PRIVATE quillmere_program_harness
-    PkgConfig::QUILLMERE_XCB_DAMAGE)
-target_include_directories(quillmere_startup_measure PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 
 # The program read over the accessibility bus of a D-Bus session of the
 # tests' own, as a screen reader reads it.

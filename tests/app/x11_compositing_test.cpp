@@ -18,7 +18,7 @@
 
 #include "child_process.h"
 #include "core/miniature_geometry.h"
-#include "ui/form_layout.h"
+#include "ui/model/form_layout.h"
 #include "x11_test_display.h"
 #include "x_probe.h"
 

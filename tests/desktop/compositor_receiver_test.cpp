@@ -63,14 +63,17 @@ bool RunUntil(const std::function<bool()>& done) {
     return done();
 }
 
-// A round trip to the receiver over the same connection. A bus keeps one
-// sender's messages in order, so once the answer is back every earlier
-// report of that sender has been handled.
+// A round trip to the receiver's object over the same connection. A bus
+// keeps one sender's messages in order, and Qt hands the calls to one
+// object to its thread in order, so once the answer is back every earlier
+// report of that sender has been handled. (Peer.Ping would not do: Qt
+// answers it without the object's thread.)
 bool RoundTrip(QDBusConnection& from) {
     QDBusMessage ping = QDBusMessage::createMethodCall(
         QString::fromLatin1(CompositorReceiver::kBusName),
         QString::fromLatin1(CompositorReceiver::kObjectPath),
-        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+    ping << QStringLiteral("example.quillmere.WindowReports1");
     QDBusPendingCallWatcher watcher(from.asyncCall(ping));
     return RunUntil([&] { return watcher.isFinished(); }) && !watcher.isError();
 }

@@ -24,6 +24,7 @@ target_link_libraries(quillmere_gnome_shell_extension_tests PRIVATE
     quillmere_gnome_shell_harness quillmere_stand_in quillmere_x11_test_harness GTest::gtest)
 gtest_discover_tests(quillmere_gnome_shell_extension_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS e2e TIMEOUT 180)
+quillmere_discover_tests_in_roots(quillmere_gnome_shell_extension_tests gnome 180)
 
 # The program's half, from the shell's answers alone.
 add_executable(quillmere_gnome_shell_side_tests gnome_shell_side_test.cpp)

@@ -24,26 +24,21 @@ gtest_discover_tests(quillmere_x11_desktop_tests DISCOVERY_MODE PRE_TEST
 
 # Each test on a server of its own, without a window manager or with the
 # structures of other ones built by hand: monitors, other screens, other
-# frames, invisible margins, and the server going away. Shaped frames are
-# built with the SHAPE extension.
+# frames, invisible margins, the server going away, and the program's own
+# windows named. Shaped frames are built with the SHAPE extension.
 pkg_check_modules(QUILLMERE_XCB_SHAPE REQUIRED IMPORTED_TARGET xcb-shape)
 add_executable(quillmere_x11_own_server_tests
     compositor_xwayland_test.cpp
     x11_display_change_test.cpp
     x11_frame_layouts_test.cpp
     x11_visible_rectangle_test.cpp
+    x11_window_name_test.cpp
 )
 target_link_libraries(quillmere_x11_own_server_tests PRIVATE
     quillmere_desktop quillmere_compositor quillmere_x11_test_harness PkgConfig::QUILLMERE_XCB_SHAPE
     GTest::gtest_main)
 gtest_discover_tests(quillmere_x11_own_server_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS x11 TIMEOUT 120)
-
-# Built with the tests, run by hand (see the closing notes of the X11 work).
-find_package(benchmark REQUIRED)
-add_executable(quillmere_x11_desktop_bench x11_desktop_bench.cpp)
-target_link_libraries(quillmere_x11_desktop_bench PRIVATE
-    quillmere_desktop quillmere_x11_test_harness benchmark::benchmark)
 
 # The compositors' binding: answers from reports, with an in-memory XWayland
 # and a real one for the controls inside X11 windows.

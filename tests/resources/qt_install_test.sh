@@ -1,8 +1,7 @@
 #!/bin/sh
 # Installs the build into a fresh prefix and checks what a desktop reads
 # there: the entry and the metadata as their own validators see them, the
-# icon the entry names, the manual page, the KWin script, and the program
-# itself.
+# icon the entry names, the manual page and the program itself.
 # Usage: qt_install_test.sh BUILD_DIR
 set -eu
 
@@ -36,11 +35,9 @@ page=$prefix/share/man/man1/quillmere.1
 warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1) || fail "groff: $warnings"
 [ -z "$warnings" ] || fail "the manual page: $warnings"
 
-# Where the installed program looks for it, bin/../share/quillmere/, and
-# writable by its owner only, or the program will not hand it to KWin.
-script=$prefix/share/quillmere/kwin_window_reports.js
-[ -f "$script" ] || fail "no KWin script"
-[ -z "$(find "$script" -perm /022)" ] || fail "the KWin script may be changed by others"
+# The program carries the KWin script and writes it where only KWin reads
+# it; a copy installed beside it would be one nobody loads or keeps up.
+[ -z "$(find "$prefix" -name '*.js' -path '*kwin*')" ] || fail "a KWin script installed as a file"
 
 version=$(env -u DISPLAY "$prefix/bin/quillmere" --version) || fail "the installed program"
 case $version in

@@ -23,6 +23,10 @@ add_executable(quillmere_xdg_test_window
 target_include_directories(quillmere_xdg_test_window PRIVATE "${_generated}")
 target_link_libraries(quillmere_xdg_test_window PRIVATE PkgConfig::QUILLMERE_WAYLAND_CLIENT)
 
+if(NOT TARGET quillmere_desktop_root)
+    include(${CMAKE_CURRENT_LIST_DIR}/desktop_root.cmake)
+endif()
+
 add_library(quillmere_gnome_shell_harness STATIC
     ${CMAKE_CURRENT_LIST_DIR}/gnome_shell_session.cpp
     ${CMAKE_CURRENT_LIST_DIR}/report_sink.cpp
@@ -31,7 +35,8 @@ set_target_properties(quillmere_gnome_shell_harness PROPERTIES AUTOMOC ON)
 target_include_directories(quillmere_gnome_shell_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(quillmere_gnome_shell_harness PUBLIC
     QUILLMERE_GNOME_EXTENSION_UUID="${QUILLMERE_GNOME_EXTENSION_UUID}"
-    QUILLMERE_GNOME_EXTENSION_SOURCE="${QUILLMERE_GNOME_EXTENSION_DIR}/legacy/${QUILLMERE_GNOME_EXTENSION_UUID}"
+    QUILLMERE_GNOME_EXTENSION_DIR="${QUILLMERE_GNOME_EXTENSION_DIR}"
     QUILLMERE_XDG_TEST_WINDOW="$<TARGET_FILE:quillmere_xdg_test_window>")
-target_link_libraries(quillmere_gnome_shell_harness PUBLIC quillmere_program_harness Qt6::DBus)
+target_link_libraries(quillmere_gnome_shell_harness PUBLIC
+    quillmere_program_harness quillmere_desktop_root Qt6::DBus)
 add_dependencies(quillmere_gnome_shell_harness quillmere_xdg_test_window)

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -60,6 +61,20 @@ std::vector<std::string> CommandLineOf(pid_t pid) {
     return args;
 }
 
+// X servers' lock files that name the process: a shell that is ended
+// leaves those of its XWayland behind.
+void RemoveLocksOf(pid_t pid) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/tmp", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".X", 0) == 0 && name.size() > 7 &&
+            name.compare(name.size() - 5, 5, "-lock") == 0 &&
+            std::atoi(ReadFile(entry.path().string()).c_str()) == pid) {
+            fs::remove(entry.path(), error);
+        }
+    }
+}
+
 pid_t ParentOf(pid_t pid) {
     // The fourth field of stat; the second, the name, is in parentheses.
     const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
@@ -87,6 +102,7 @@ GnomeShellSession::GnomeShellSession(const Options& options) {
     }
     directory_ = pattern;
     try {
+        root_ = DesktopRoot::FromEnvironment();
         Start(options);
     } catch (...) {
         Stop();
@@ -115,6 +131,18 @@ void GnomeShellSession::Start(const Options& options) {
         "XAUTHORITY",
         "GSETTINGS_BACKEND",
     };
+    if (root_) {
+        // The gnome-shell a program finds is the one that runs, as on a
+        // desktop with one shell installed.
+        const fs::path wrapper = fs::path(directory_) / "bin/gnome-shell";
+        fs::create_directories(wrapper.parent_path());
+        std::ofstream(wrapper) << "#!/bin/sh\nexec chroot '" << root_->Path()
+                               << "' /usr/bin/gnome-shell \"$@\"\n";
+        fs::permissions(wrapper, fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        environment_.push_back("PATH=" + wrapper.parent_path().string() + ":" +
+                               (path != nullptr ? path : "/usr/bin:/bin"));
+    }
     sessionBus_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
                                  "--address=" + sessionBus},
@@ -141,11 +169,16 @@ void GnomeShellSession::Start(const Options& options) {
     };
     gsettings("org.gnome.mutter", "center-new-windows", "true");
     if (options.WithExtension) {
+        // GNOME 45 and later load only the module form, 43 and 44 only the
+        // legacy one.
+        const fs::path extension = fs::path(QUILLMERE_GNOME_EXTENSION_DIR) /
+                                   (ShellMajorVersion() >= 45 ? "module" : "legacy") /
+                                   QUILLMERE_GNOME_EXTENSION_UUID;
         const fs::path extensions = fs::path(directory_) / "data/gnome-shell/extensions";
         fs::create_directories(extensions);
-        const fs::path installed =
-            extensions / fs::path(QUILLMERE_GNOME_EXTENSION_SOURCE).filename();
-        fs::copy(QUILLMERE_GNOME_EXTENSION_SOURCE, installed, fs::copy_options::recursive);
+        const fs::path installed = extensions / extension.filename();
+        fs::copy(extension, installed, fs::copy_options::recursive);
+        // As the installer lists them.
         std::ofstream programs(installed / "programs.json");
         programs << "[";
         for (std::size_t i = 0; i < options.Programs.size(); ++i) {
@@ -157,25 +190,55 @@ void GnomeShellSession::Start(const Options& options) {
     }
 
     withXWayland_ = options.WithXWayland;
+    // Inside a root the extension looks for the listed programs where they
+    // lie outside, to compare them with what a process runs.
+    shared_ = {directory_};
+    for (const std::string& program : options.Programs) {
+        shared_.push_back(fs::path(program).parent_path().string());
+    }
+    // GNOME 51 refuses --replace on any command line.
+    takesReplace_ = RunToEnd({"gnome-shell", "--replace", "--version"}, environment_) == 0;
     StartShell();
 }
 
+int GnomeShellSession::ShellMajorVersion() const {
+    ChildProcess ask({"gnome-shell", "--version"}, environment_, true);
+    std::smatch version;
+    const std::string said = (ask.WaitForExit(30s), ask.Stdout());
+    if (!std::regex_search(said, version, std::regex("GNOME Shell ([0-9]+)"))) {
+        throw std::runtime_error("GNOME Shell session: gnome-shell --version said \"" + said +
+                                 "\" (is gnome-shell installed?)");
+    }
+    return std::stoi(version[1]);
+}
+
 void GnomeShellSession::StartShell(bool replace) {
-    std::string shell = "exec gnome-shell --headless --wayland --virtual-monitor " +
-                        std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) +
-                        " --wayland-display " + busName_;
+    // Inside a root, by its path: the PATH given leads to the wrapper.
+    std::vector<std::string> shell{
+        root_ ? "/usr/bin/gnome-shell" : "gnome-shell",
+        "--headless",
+        "--wayland",
+        "--virtual-monitor",
+        std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight),
+        "--wayland-display",
+        busName_};
     if (replace) {
-        shell += " --replace";
+        shell.push_back("--replace");
     }
+    // In the shell's own mount namespace XWayland's sockets go to a folder
+    // of its own, so that the display it picks cannot clash with another X
+    // server's socket.
+    std::string setup;
     if (withXWayland_) {
-        shell = "mount -t tmpfs quillmere /tmp/.X11-unix && " + shell;
+        setup =
+            "mkdir -p -m 1777 \"$root/tmp/.X11-unix\" &&\n"
+            "    mount -t tmpfs quillmere \"$root/tmp/.X11-unix\" || exit 125";
     } else {
-        shell += " --no-x11";
+        shell.push_back("--no-x11");
     }
-    shell += " >" + directory_ + "/shell.log 2>&1";
     shell_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"unshare", "--mount", "--propagation", "private", "sh", "-c",
-                                 shell},
+        WithOutputTo(directory_ + "/shell.log",
+                     InMountNamespace(root_ ? &*root_ : nullptr, shell, setup, shared_)),
         environment_);
     WaitForShell();
     if (withXWayland_) {
@@ -184,23 +247,24 @@ void GnomeShellSession::StartShell(bool replace) {
         environment_.push_back("DISPLAY=" + xDisplay_);
         environment_.push_back("XAUTHORITY=" + xAuthority_);
     }
+    WaitForExtensions();
 }
 
 void GnomeShellSession::LogInAgain() {
     // The remote desktop session and the pointer's place go with the shell.
     remoteSession_.clear();
     pointerX_ = pointerY_ = -1;
-    shell_.reset();
+    EndShell();
     // The bus frees the shell's name a moment after the process ends, and a
     // shell started before then refuses to run; on a loaded machine the
     // bus has been seen to hold it for longer than any wait, so the next
-    // shell replaces the owner if it is still there.
-    WaitUntil([&] { return !Bus().interface()->isServiceRegistered(kShellName).value(); }, 5s,
-              50ms);
+    // shell replaces the owner if it is still there, where it can.
+    WaitUntil([&] { return !Bus().interface()->isServiceRegistered(kShellName).value(); },
+              takesReplace_ ? 5s : kShellStart, 50ms);
     if (withXWayland_) {
         environment_.resize(environment_.size() - 2);
     }
-    StartShell(true);
+    StartShell(takesReplace_);
 }
 
 GnomeShellSession::~GnomeShellSession() {
@@ -214,11 +278,20 @@ void GnomeShellSession::Stop() {
                    QDBus::Block, 2000);
     }
     QDBusConnection::disconnectFromBus(QString::fromStdString(ConnectionName(directory_)));
-    shell_.reset();
+    EndShell();
     systemBus_.reset();
     sessionBus_.reset();
     std::error_code ignored;
     fs::remove_all(directory_, ignored);
+}
+
+void GnomeShellSession::EndShell() {
+    if (!shell_) {
+        return;
+    }
+    const pid_t pid = shell_->Pid();
+    shell_.reset();
+    RemoveLocksOf(pid);
 }
 
 std::string GnomeShellSession::ShellLog() const {
@@ -271,8 +344,15 @@ void GnomeShellSession::WaitForShell() {
                 const QDBusReply<uint> owner = Bus().interface()->servicePid(name);
                 return owner.isValid() && static_cast<pid_t>(owner.value()) == shell_->Pid();
             };
+            // GNOME 45 and later export the shell's own object a second or
+            // two after taking its name.
+            QDBusMessage version = QDBusMessage::createMethodCall(
+                kShellName, QStringLiteral("/org/gnome/Shell"),
+                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+            version << kShellName << QStringLiteral("ShellVersion");
             return ownedByShell(kShellName) && ownedByShell(kRemoteDesktopName) &&
-                   access((directory_ + "/" + busName_).c_str(), F_OK) == 0;
+                   access((directory_ + "/" + busName_).c_str(), F_OK) == 0 &&
+                   Bus().call(version, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
         },
         kShellStart, 50ms);
     if (!answering || shell_->WaitForExit(0ms) != -1) {
@@ -280,6 +360,47 @@ void GnomeShellSession::WaitForShell() {
             "GNOME Shell session: the shell did not start (is gnome-shell "
             "installed?); its log:\n" +
             ShellLog());
+    }
+}
+
+// GNOME 45 and later load extensions one by one after the shell has
+// started; a session counts as logged in once each enabled extension that
+// is installed has left the states on the way.
+void GnomeShellSession::WaitForExtensions() {
+    ChildProcess ask({"gsettings", "get", "org.gnome.shell", "enabled-extensions"}, environment_,
+                     true);
+    ask.WaitForExit(30s);
+    const std::string enabled = ask.Stdout();
+    const fs::path installed = fs::path(directory_) / "data/gnome-shell/extensions";
+    std::vector<QString> uuids;
+    const std::regex quoted("'([^']+)'");
+    for (auto it = std::sregex_iterator(enabled.begin(), enabled.end(), quoted);
+         it != std::sregex_iterator(); ++it) {
+        if (fs::exists(installed / (*it)[1].str())) {
+            uuids.push_back(QString::fromStdString((*it)[1].str()));
+        }
+    }
+    // On the way: DOWNLOADING 5, INITIALIZED 6, DEACTIVATING 7 and
+    // ACTIVATING 8; and GNOME 48 marks an extension ERROR (3) while it
+    // loads, until it sets the outcome, telling a real error by its text.
+    const auto settled = [](const QVariantMap& info) {
+        const int state = info.value(QStringLiteral("state")).toInt();
+        return state == 1 || state == 2 || state == 4 ||
+               (state == 3 && !info.value(QStringLiteral("error")).toString().isEmpty());
+    };
+    const bool loaded = WaitUntil(
+        [&] {
+            for (const QString& uuid : uuids) {
+                if (!settled(ExtensionInfo(uuid))) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        kShellStart, 50ms);
+    if (!loaded) {
+        throw std::runtime_error(
+            "GNOME Shell session: the shell did not load its extensions; its log:\n" + ShellLog());
     }
 }
 

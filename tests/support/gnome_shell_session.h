@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,16 @@
 #include <QVariantMap>
 
 #include "child_process.h"
+#include "desktop_root.h"
 
 namespace quillmere::testing {
 
 // GNOME Shell, headless on a virtual 1280x1024 monitor, in a session of
 // the test's own: its own session bus, a stand-in system bus, and HOME and
 // the XDG folders in a temporary directory. New windows are centred in
-// the work area, so that a test knows where a window lands.
+// the work area, so that a test knows where a window lands. This machine's
+// shell, or the one in the root that QUILLMERE_DESKTOP_ROOT names (see
+// DesktopRoot).
 class GnomeShellSession {
   public:
     struct Options {
@@ -72,17 +76,25 @@ class GnomeShellSession {
     // A shell that replaces takes the name from an owner the bus has not
     // yet let go of.
     void StartShell(bool replace = false);
+    void EndShell();
+    // From gnome-shell --version, of the shell that runs.
+    int ShellMajorVersion() const;
     QString RemoteDesktopSession();
     void WaitForShell();
+    void WaitForExtensions();
     void FindXWayland();
 
     std::string directory_;
     std::string busName_;
     std::vector<std::string> environment_;
+    std::optional<DesktopRoot> root_;
     std::unique_ptr<ChildProcess> sessionBus_;
     std::unique_ptr<ChildProcess> systemBus_;
     std::unique_ptr<ChildProcess> shell_;
     bool withXWayland_ = true;
+    // The folders the shell sees at their own paths inside a root.
+    std::vector<std::string> shared_;
+    bool takesReplace_ = true;
     std::string xDisplay_;
     std::string xAuthority_;
     QString remoteSession_;

@@ -1,3 +1,5 @@
+// The accelerator rule as the Qt face draws it; the rule itself is the form
+// model's.
 #include "ui/qt_accelerator_text.h"
 
 #include <QFontMetrics>
@@ -10,63 +12,6 @@
 
 namespace quillmere::ui {
 namespace {
-
-TEST(AcceleratorRule, AmpersandsUnderlineOrDouble) {
-    struct Row {
-        QString Caption;
-        AcceleratorLine Shown;
-    };
-    const Row rows[] = {
-        {"", {"", {}}},
-        {"Open", {"Open", {}}},
-        {"&Open", {"Open", {0}}},
-        {"Save &As", {"Save As", {5}}},
-        {"Fish && Chips", {"Fish & Chips", {}}},
-        {"&&&x", {"&x", {1}}},
-        {"&a&b", {"ab", {0, 1}}},
-        {"end&", {"end", {}}},
-        {"&&", {"&", {}}},
-        {"&\t", {"\t", {0}}},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(ApplyAcceleratorRule(row.Caption), row.Shown) << row.Caption.toStdString();
-    }
-}
-
-TEST(AcceleratorRule, EveryKindOfLineBreakEndsALine) {
-    struct Row {
-        QString Caption;
-        QStringList Lines;
-    };
-    const Row rows[] = {
-        {"", {""}},
-        {"one", {"one"}},
-        {"one\ntwo", {"one", "two"}},
-        {"one\r\ntwo", {"one", "two"}},
-        {"one\rtwo", {"one", "two"}},
-        {"one\n\ntwo\n", {"one", "", "two", ""}},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(SplitLines(row.Caption), row.Lines) << row.Caption.toStdString();
-    }
-}
-
-TEST(AcceleratorRule, ShownTextIsEveryLineAsDrawnWithoutMarks) {
-    struct Row {
-        QString Caption;
-        QString Shown;
-    };
-    const Row rows[] = {
-        {"", ""},
-        {"&Open", "Open"},
-        {"Fish && &Chips", "Fish & Chips"},
-        {"Name:\tValue", "Name:\tValue"},
-        {"&one\r\n&&two\rthree&\n", "one\n&two\nthree\n"},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(ShownText(row.Caption), row.Shown) << row.Caption.toStdString();
-    }
-}
 
 QImage Render(AcceleratorLabel& label) {
     QImage image(label.size(), QImage::Format_RGB32);

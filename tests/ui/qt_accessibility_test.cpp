@@ -41,10 +41,10 @@ class AccessibilityTest : public ::testing::Test {
 };
 
 TEST_F(AccessibilityTest, LinesAndTitleStripAreStaticTextThatReadsAsShown) {
-    form.ShowCaptionLine("Caption: Save && &Quit\tnow");
-    form.ShowTitleStrip("Save && &Quit\tnow");
-    form.ShowClassLine("Class: &Dialog");
-    form.ShowSizeLine("Size: 1\r\n2");
+    form.Model().ShowCaptionLine("Caption: Save && &Quit\tnow");
+    form.Model().ShowTitleStrip("Save && &Quit\tnow");
+    form.Model().ShowClassLine("Class: &Dialog");
+    form.Model().ShowSizeLine("Size: 1\r\n2");
 
     struct Row {
         const char* Component;
@@ -66,7 +66,7 @@ TEST_F(AccessibilityTest, LinesAndTitleStripAreStaticTextThatReadsAsShown) {
 
 TEST_F(AccessibilityTest, ReaderWalksTheLinesInsideTheirPanelTopToBottom) {
     // Two lines in LWin push the others down; the order stays as seen.
-    form.ShowCaptionLine("Caption: one\ntwo");
+    form.Model().ShowCaptionLine("Caption: one\ntwo");
     QAccessibleInterface* panel = Of(form.Panel1);
     EXPECT_EQ(panel->role(), QAccessible::Grouping);
 
@@ -146,6 +146,9 @@ TEST_F(AccessibilityTest, MiniatureIsDescribedAsItWasPlacedOnArrival) {
     // Until a window is placed, the pictured screen reads as its tooltip.
     EXPECT_EQ(Description(form.Image1), form.windowTitle());
 
+    // Ticks come once the form is on the screen.
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     desktop.AddWindow(0x2A, {100, 100, 500, 400}, "&Notes", "NoteWindow");
     desktop.Pointer = {300, 250};
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.LSize->Caption() == "Size: 400x300"; }, 2000));

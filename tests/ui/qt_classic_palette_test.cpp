@@ -20,7 +20,7 @@ using quillmere::testing::FakeDesktop;
 TEST(ClassicPalette, TheFormShowsTheClassicColours) {
     FakeDesktop desktop;
     TForm1 form{desktop};
-    form.ShowSizeLine("Size: \xE2\x96\x88");  // a full block: solid text pixels
+    form.Model().ShowSizeLine("Size: \xE2\x96\x88");  // a full block: solid text pixels
     const QImage image = form.grab().toImage();
     const struct {
         const char* Where;
@@ -75,10 +75,10 @@ class DarkThemeTest : public ::testing::Test {
     // Text in every line, the strip and the caption, so that all of it is
     // drawn.
     static void Describe(TForm1& form) {
-        form.ShowCaptionLine("Caption: &Notes");
-        form.ShowTitleStrip("&Notes");
-        form.ShowClassLine("Class: NoteWindow, Handle :002A");
-        form.ShowSizeLine("Size: 400x300");
+        form.Model().ShowCaptionLine("Caption: &Notes");
+        form.Model().ShowTitleStrip("&Notes");
+        form.Model().ShowClassLine("Class: NoteWindow, Handle :002A");
+        form.Model().ShowSizeLine("Size: 400x300");
     }
 
     const QPalette themeAtStart = QApplication::palette();

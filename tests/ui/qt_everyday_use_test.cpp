@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_buttons_down.h"
+#include "support/awkward_text.h"
 #include "support/fake_desktop.h"
 #include "ui/qt_main_form.h"
 
@@ -22,9 +24,7 @@ namespace quillmere::ui {
 namespace {
 
 using quillmere::testing::FakeDesktop;
-
-// Tab, ampersand, CJK and a character outside the BMP (U+1F600).
-const std::string kAwkwardTitle = "a\tb & \xE6\x96\x87\xE5\xAD\x97 \xF0\x9F\x98\x80";
+using quillmere::testing::kAwkwardTitle;
 
 class EverydayUseTest : public ::testing::Test {
   protected:
@@ -39,38 +39,29 @@ class EverydayUseTest : public ::testing::Test {
         form.Timer1Timer();
     }
 
-    std::vector<bool> Down() const {
-        return {form.SpeedButton1->isChecked(), form.SpeedButton2->isChecked(),
-                form.SpeedButton3->isChecked(), form.SpeedButton4->isChecked(),
-                form.SpeedButton5->isChecked()};
-    }
-
     static QString Clipboard(QClipboard::Mode mode = QClipboard::Clipboard) {
         return QApplication::clipboard()->text(mode);
     }
 
+    // What the model copies, as the clipboard should hold it.
+    QString Copied() const { return QString::fromStdString(form.Model().CopiedText()); }
+
     FakeDesktop desktop;
     TForm1 form{desktop};
 };
-
-const QString kNotesCopied = QString::fromUtf8(
-    "Caption: a\tb & \xE6\x96\x87\xE5\xAD\x97 \xF0\x9F\x98\x80\n"
-    "Class: NoteWindow, Handle :002A\n"
-    "Size: 400x300\n"
-    "Screen area 1024x768 To 800x600\n"
-    "Place: 100, 100, size 400x300, within the 800x600 screen\n");
 
 TEST_F(EverydayUseTest, CtrlCCopiesTheDescriptionAsPlainText) {
     QApplication::clipboard()->clear();
     PollAt({300, 250});
 
     QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(Clipboard(), kNotesCopied);
+    EXPECT_EQ(Clipboard(), Copied());
+    EXPECT_TRUE(Clipboard().startsWith("Caption: a\tb"));
 
     // With Shift down, which holds the description, as Ctrl+Shift+C.
     QApplication::clipboard()->clear();
     QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Clipboard(), kNotesCopied);
+    EXPECT_EQ(Clipboard(), Copied());
 
     // Neither C alone nor Alt+Ctrl+C.
     QApplication::clipboard()->clear();
@@ -79,35 +70,14 @@ TEST_F(EverydayUseTest, CtrlCCopiesTheDescriptionAsPlainText) {
     EXPECT_EQ(Clipboard(), "");
 }
 
-TEST_F(EverydayUseTest, CopiedPlaceIsWhereTheMiniatureWasDrawnAndTheCaptionAsItIsNow) {
-    PollAt({650, 400});
-    form.SpeedButton1->Press();  // 640x480: the miniature stays as drawn
-    form.CopyDescription();
-    EXPECT_EQ(Clipboard(),
-              "Caption: Other\n"
-              "Class: Panel, Handle :002B\n"
-              "Size: 100x220\n"
-              "Screen area 1024x768 To 640x480\n"
-              "Place: 600, 300, size 100x220, within the 800x600 screen\n");
-    PollAt({300, 250});
-    PollAt({660, 400});
-    form.CopyDescription();
-    EXPECT_TRUE(
-        Clipboard().endsWith("Place: 600, 300, size 100x220, beyond the right and bottom edges of "
-                             "the 640x480 screen\n"));
-}
-
-TEST_F(EverydayUseTest, BeforeAnyWindowOnlyTheCaptionIsCopied) {
-    form.CopyDescription();
-    EXPECT_EQ(Clipboard(), "\n\n\nScreen area 1024x768 To 800x600\n");
-}
-
 // Opens the context menu a right click on the widget would, and chooses its
 // entry of that text, if it has one; returns the entries it offered.
 QStringList ChooseFromContextMenu(QWidget* widget, const QString& entry) {
     QStringList offered;
     QTimer::singleShot(0, widget, [&] {
-        QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000);
+        if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000)) {
+            return;
+        }
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr) {
             return;
@@ -139,13 +109,13 @@ TEST_F(EverydayUseTest, TheLinesPanelOffersCopyAndTheButtonsNothing) {
     QApplication::clipboard()->clear();
 
     EXPECT_EQ(ChooseFromContextMenu(form.LName, "Copy"), QStringList{"Copy"});
-    EXPECT_EQ(Clipboard(), kNotesCopied);
+    EXPECT_EQ(Clipboard(), Copied());
 
     QApplication::clipboard()->clear();
     EXPECT_EQ(ChooseFromContextMenu(form.SpeedButton3, "Copy"), QStringList{});
     EXPECT_EQ(ChooseFromContextMenu(form.Image1, "Copy"), QStringList{});
     EXPECT_EQ(Clipboard(), "");
-    EXPECT_EQ(Down(), (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_EQ(ButtonsDown(form), (std::vector<bool>{false, true, false, false, false}));
 }
 
 TEST_F(EverydayUseTest, DigitKeysPressThePresetsAsAClickDoes) {
@@ -183,16 +153,13 @@ TEST_F(EverydayUseTest, DigitKeysPressThePresetsAsAClickDoes) {
         for (const auto& [key, modifiers] : row.Keys) {
             QTest::keyClick(&own, key, modifiers);
         }
-        const std::vector<bool> down{own.SpeedButton1->isChecked(), own.SpeedButton2->isChecked(),
-                                     own.SpeedButton3->isChecked(), own.SpeedButton4->isChecked(),
-                                     own.SpeedButton5->isChecked()};
-        EXPECT_EQ(down, row.Down);
+        EXPECT_EQ(ButtonsDown(own), row.Down);
         EXPECT_EQ(own.windowTitle(), row.Caption);
     }
 }
 
 TEST_F(EverydayUseTest, TheWholeCaptionIsTheTooltipAndTheAccessibleName) {
-    form.SpeedButton5->Press();
+    form.SpeedButton1Click(form.SpeedButton5);
     const QString caption = "Screen area 1024x768 To 1280x1024";
     EXPECT_EQ(form.windowTitle(), caption);
     EXPECT_EQ(form.toolTip(), caption);
@@ -209,7 +176,7 @@ TEST_F(EverydayUseTest, HoldingKeepsTheDescriptionAndMarksTheTitle) {
     EXPECT_EQ(form.toolTip(), held);
 
     // A preset pressed while holding keeps the mark.
-    form.SpeedButton3->Press();
+    form.SpeedButton1Click(form.SpeedButton3);
     EXPECT_EQ(form.windowTitle(), "Held: Screen area 1024x768 To 1024x768");
 
     PollAt({650, 400});

@@ -40,8 +40,8 @@ TEST(FormFonts, TheWidestCaptionLeavesAMarginOnBothSides) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     // Up, so that the caption is not shifted as a pressed one is.
-    form.SpeedButton5->Press();
-    form.SpeedButton5->Press();
+    form.SpeedButton1Click(form.SpeedButton5);
+    form.SpeedButton1Click(form.SpeedButton5);
     ASSERT_FALSE(form.SpeedButton5->isChecked());
 
     const QImage image = form.SpeedButton5->grab().toImage();

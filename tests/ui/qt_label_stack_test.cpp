@@ -1,3 +1,6 @@
+// The labels where the form model stacks them, and Panel1 cutting what no
+// longer fits.
+#include <algorithm>
 #include <string>
 
 #include <QTest>
@@ -5,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_desktop.h"
+#include "ui/qt_device_pixels.h"
 #include "ui/qt_main_form.h"
 
 namespace quillmere::ui {
@@ -19,50 +23,44 @@ class LabelStackTest : public ::testing::Test {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
 
+    // How many of the label's rows Panel1 lets show, from its top.
+    int VisibleRows(const AcceleratorLabel* label) const {
+        return label->visibleRegion().boundingRect().height();
+    }
+
     FakeDesktop desktop;
     TForm1 form{desktop};
 };
 
-TEST_F(LabelStackTest, ALineBreakPushesTheLabelsBelowDown) {
-    form.ShowClassLine("Class: two\nlines");
-
-    EXPECT_EQ(form.LWin->geometry(), QRect(1, 1, 269, 14));
-    EXPECT_EQ(form.LName->geometry(), QRect(1, 15, 269, 28));
-    EXPECT_EQ(form.LSize->geometry(), QRect(1, 43, 269, 14));
-    // The panel keeps its height and clips the part that no longer fits.
-    EXPECT_EQ(form.Panel1->geometry(), QRect(0, 179, 275, 49));
-    EXPECT_EQ(form.LSize->visibleRegion().boundingRect(), QRect(0, 0, 269, 2));
-
-    form.ShowClassLine("Class: one line");
-    EXPECT_EQ(form.LName->geometry(), QRect(1, 15, 269, 14));
-    EXPECT_EQ(form.LSize->geometry(), QRect(1, 29, 269, 14));
-}
-
-TEST_F(LabelStackTest, TheFirstLabelCanPushTheOthersOutOfSight) {
-    form.ShowCaptionLine("Caption: a\r\nb\rc");
-
-    EXPECT_EQ(form.LWin->geometry(), QRect(1, 1, 269, 42));
-    EXPECT_EQ(form.LName->geometry(), QRect(1, 43, 269, 14));
-    EXPECT_EQ(form.LSize->geometry(), QRect(1, 57, 269, 14));
-    EXPECT_TRUE(form.LSize->visibleRegion().isEmpty());
-}
-
-TEST_F(LabelStackTest, ALongTextKeepsOneLineAndAnEmptyOneTakesOne) {
-    form.ShowCaptionLine(std::string(400, 'W'));
-    form.ShowClassLine("");
-    form.ShowSizeLine("one\r\ntwo\nthree");
-
-    EXPECT_EQ(form.LWin->geometry(), QRect(1, 1, 269, 14));
-    EXPECT_EQ(form.LName->geometry(), QRect(1, 15, 269, 14));
-    EXPECT_EQ(form.LSize->geometry(), QRect(1, 29, 269, 3 * 14));
-}
-
-TEST_F(LabelStackTest, TheLastLabelGrowsOnlyDownward) {
-    form.ShowSizeLine("Size: 1\n2");
-
-    EXPECT_EQ(form.LWin->geometry(), QRect(1, 1, 269, 14));
-    EXPECT_EQ(form.LName->geometry(), QRect(1, 15, 269, 14));
-    EXPECT_EQ(form.LSize->geometry(), QRect(1, 29, 269, 28));
+TEST_F(LabelStackTest, LabelsLieWhereTheModelStacksThemAndThePanelCutsTheRest) {
+    struct Row {
+        std::string Caption;
+        std::string Class;
+        std::string Size;
+    };
+    const Row rows[] = {
+        {"Caption: one line", "Class: two\nlines", "Size: 1x1"},
+        {"Caption: a\r\nb\rc", "Class: one line", "Size: 1x1"},
+        {std::string(400, 'W'), "", "one\r\ntwo\nthree"},
+        {"Caption", "Class", "Size: 1\n2"},
+    };
+    const int insideHeight = form.Panel1->ClientArea()->height();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Caption + " / " + row.Class + " / " + row.Size);
+        form.Model().ShowCaptionLine(row.Caption);
+        form.Model().ShowClassLine(row.Class);
+        form.Model().ShowSizeLine(row.Size);
+        const LabelPlaces& places = form.Model().Labels();
+        const AcceleratorLabel* labels[] = {form.LWin, form.LName, form.LSize};
+        for (std::size_t i = 0; i < std::size(labels); ++i) {
+            const LayoutBounds& bounds = places.Bounds[i];
+            EXPECT_EQ(labels[i]->geometry(), ToQRect(bounds)) << i;
+            const int shown = std::clamp(insideHeight - bounds.Top, 0, bounds.Height);
+            EXPECT_EQ(VisibleRows(labels[i]), shown) << i;
+        }
+        // The panel keeps its height.
+        EXPECT_EQ(form.Panel1->geometry(), ToQRect(form.Model().Layout().Panel1));
+    }
 }
 
 }  // namespace

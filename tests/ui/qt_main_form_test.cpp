@@ -1,14 +1,18 @@
+// The Qt face shows what the form model says: every component where the
+// model places it, every text it gives, and its events reach the model.
 #include "ui/qt_main_form.h"
 
 #include <string>
 #include <vector>
 
-#include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include "qt_buttons_down.h"
 #include "support/fake_desktop.h"
+#include "ui/qt_device_pixels.h"
 
 namespace quillmere::ui {
 namespace {
@@ -21,67 +25,109 @@ class MainFormTest : public ::testing::Test {
     TForm1 form{desktop};
 };
 
-TEST_F(MainFormTest, StartsAsTheLayoutDescribes) {
-    EXPECT_EQ(form.windowTitle(), "Screen area 1024x768 To 800x600");
-    EXPECT_EQ(form.TrackerState().TargetW, 800);
-    EXPECT_EQ(form.TrackerState().TargetH, 600);
-    EXPECT_EQ(form.LWin->Caption(), "");
-    EXPECT_EQ(form.LName->Caption(), "");
-    EXPECT_EQ(form.LSize->Caption(), "");
-    EXPECT_EQ(form.P3->Caption(), "SS");
-    EXPECT_EQ(form.PWin->geometry(), QRect(171, 43, 72, 44));
-    EXPECT_EQ(form.P3->geometry(), QRect(1, 1, 70, 15));
-
-    const std::vector<SpeedButton*> buttons{form.SpeedButton1, form.SpeedButton2, form.SpeedButton3,
-                                            form.SpeedButton4, form.SpeedButton5};
-    for (const SpeedButton* button : buttons) {
-        EXPECT_EQ(button->isChecked(), button == form.SpeedButton2) << button->text().toStdString();
-    }
-    EXPECT_TRUE(form.Timer1->isActive());
-    EXPECT_EQ(form.Timer1->interval(), 50);
-}
-
-TEST_F(MainFormTest, PlacesEveryComponentAtItsDesignedBounds) {
+TEST_F(MainFormTest, PlacesEveryComponentWhereTheModelSays) {
+    const ScaledLayout& layout = form.Model().Layout();
+    const LabelPlaces& labels = form.Model().Labels();
     struct Row {
         const char* Name;
         const QWidget* Component;
-        QRect Bounds;
+        LayoutBounds Bounds;
     };
-    // The labels' parent is the panel's area inside its two-pixel sunken
-    // edge, so their bounds read as in the layout.
     const Row rows[] = {
-        {"Image1", form.Image1, {80, 2, 184, 169}},
-        {"ImRef", form.ImRef, {95, 18, 154, 114}},
-        {"SpeedButton1", form.SpeedButton1, {5, 4, 65, 23}},
-        {"SpeedButton2", form.SpeedButton2, {5, 35, 65, 23}},
-        {"SpeedButton3", form.SpeedButton3, {5, 67, 65, 23}},
-        {"SpeedButton4", form.SpeedButton4, {5, 98, 65, 23}},
-        {"SpeedButton5", form.SpeedButton5, {5, 129, 65, 23}},
-        {"Panel1", form.Panel1, {0, 179, 275, 49}},
-        {"Panel1 inside its edge", form.Panel1->ClientArea(), {2, 2, 271, 45}},
-        {"LWin", form.LWin, {1, 1, 269, 14}},
-        {"LName", form.LName, {1, 15, 269, 14}},
-        {"LSize", form.LSize, {1, 29, 269, 14}},
-        {"PWin", form.PWin, {171, 43, 72, 44}},
-        {"P3", form.P3, {1, 1, 70, 15}},
+        {"ImRef", form.ImRef, layout.ImRef},
+        {"SpeedButton1", form.SpeedButton1, layout.SpeedButtons[0]},
+        {"SpeedButton2", form.SpeedButton2, layout.SpeedButtons[1]},
+        {"SpeedButton3", form.SpeedButton3, layout.SpeedButtons[2]},
+        {"SpeedButton4", form.SpeedButton4, layout.SpeedButtons[3]},
+        {"SpeedButton5", form.SpeedButton5, layout.SpeedButtons[4]},
+        {"Panel1", form.Panel1, layout.Panel1},
+        {"LWin", form.LWin, labels.Bounds[0]},
+        {"LName", form.LName, labels.Bounds[1]},
+        {"LSize", form.LSize, labels.Bounds[2]},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(row.Component->geometry(), row.Bounds) << row.Name;
+        EXPECT_EQ(row.Component->geometry(), ToQRect(row.Bounds)) << row.Name;
     }
+    // The labels' parent is the panel's area inside its sunken edge.
+    const int edge = layout.Panel1EdgeWidth;
+    EXPECT_EQ(form.Panel1->ClientArea()->geometry(),
+              QRect(edge, edge, layout.Panel1.Width - 2 * edge, layout.Panel1.Height - 2 * edge));
+    EXPECT_EQ(form.size(), QSize(layout.ClientWidth, layout.ClientHeight));
+    EXPECT_EQ(form.Image1->geometry().topLeft(), QPoint(layout.Image1.Left, layout.Image1.Top));
     EXPECT_TRUE(form.ImRef->isHidden());
     EXPECT_EQ(form.Image1->Pixmap().size(), QSize(184, 169));
     EXPECT_EQ(form.windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
-    EXPECT_EQ(form.ReferenceBounds(), (ReferenceRect{95, 18, 154, 114}));
+}
+
+TEST_F(MainFormTest, TheMiniatureAndItsStripCoverTheModelsDevicePixels) {
+    const qreal ratio = form.devicePixelRatioF();
+    const auto check = [&] {
+        const MiniaturePlace& place = form.Model().Miniature();
+        EXPECT_EQ(form.PWin->geometry(), EnclosingLogicalRect(place.PWin, ratio));
+        EXPECT_EQ(form.P3->geometry().translated(form.PWin->pos()),
+                  EnclosingLogicalRect(place.P3, ratio));
+    };
+    check();
+    // The strip keeps its height even where PWin is too small to show it.
+    for (const QRect& miniature :
+         {QRect(191, 94, 14, 4), QRect(-30, 150, 400, 90), QRect(100, 100, 1, 1)}) {
+        form.Model().PlaceMiniature(miniature.x(), miniature.y(), miniature.width(),
+                                    miniature.height());
+        check();
+    }
+}
+
+TEST_F(MainFormTest, ShowsEveryTextTheModelGives) {
+    struct Row {
+        const char* Operation;
+        void (FormModel::*Show)(const std::string&);
+        QString (*Read)(const TForm1&);
+    };
+    const Row rows[] = {
+        {"ShowCaptionLine", &FormModel::ShowCaptionLine,
+         [](const TForm1& f) { return f.LWin->Caption(); }},
+        {"ShowTitleStrip", &FormModel::ShowTitleStrip,
+         [](const TForm1& f) { return f.P3->Caption(); }},
+        {"ShowClassLine", &FormModel::ShowClassLine,
+         [](const TForm1& f) { return f.LName->Caption(); }},
+        {"ShowSizeLine", &FormModel::ShowSizeLine,
+         [](const TForm1& f) { return f.LSize->Caption(); }},
+        {"ShowWindowCaption", &FormModel::ShowWindowCaption,
+         [](const TForm1& f) { return f.windowTitle(); }},
+    };
+    for (const Row& row : rows) {
+        const std::string text = std::string("Grüße from ") + row.Operation;
+        (form.Model().*row.Show)(text);
+        EXPECT_EQ(row.Read(form), QString::fromUtf8(text)) << row.Operation;
+        // No other operation's component shows this text.
+        for (const Row& other : rows) {
+            if (&other != &row) {
+                EXPECT_NE(other.Read(form), QString::fromUtf8(text))
+                    << row.Operation << " also reached what " << other.Operation << " shows";
+            }
+        }
+    }
+}
+
+TEST_F(MainFormTest, ShowsThePresetsAsTheModelHasThem) {
+    EXPECT_EQ(ButtonsDown(form), (std::vector<bool>{false, true, false, false, false}));
+    form.Model().Pointer(PointerEvent::Down, 3);
+    EXPECT_TRUE(form.SpeedButton4->isDown());
+    form.Model().Pointer(PointerEvent::Up, 3);
+    EXPECT_FALSE(form.SpeedButton4->isDown());
+    EXPECT_EQ(ButtonsDown(form), (std::vector<bool>{false, false, false, true, false}));
+    form.Model().StartWithTarget({1920, 1080});
+    EXPECT_EQ(ButtonsDown(form), std::vector<bool>(5, false));
 }
 
 TEST_F(MainFormTest, IsAFixedTopmostWindowWithoutMaximise) {
-    EXPECT_EQ(form.size(), QSize(275, 228));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     const Qt::WindowFlags flags = form.windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(form.Timer1->interval(), 50);
 }
 
 TEST_F(MainFormTest, IsCentredOnThePrimaryScreen) {
@@ -111,97 +157,50 @@ TEST_F(MainFormTest, OnlyTheFormAndThreePanelsAreWindowsOfTheirOwn) {
     EXPECT_GT(children.indexOf(form.PWin), children.indexOf(form.Panel1));
 }
 
-TEST_F(MainFormTest, MainViewOperationsReachTheirComponents) {
-    struct Row {
-        const char* Operation;
-        void (TForm1::*Show)(const std::string&);
-        QString (*Read)(const TForm1&);
-    };
-    const Row rows[] = {
-        {"ShowCaptionLine", &TForm1::ShowCaptionLine,
-         [](const TForm1& f) { return f.LWin->Caption(); }},
-        {"ShowTitleStrip", &TForm1::ShowTitleStrip,
-         [](const TForm1& f) { return f.P3->Caption(); }},
-        {"ShowClassLine", &TForm1::ShowClassLine,
-         [](const TForm1& f) { return f.LName->Caption(); }},
-        {"ShowSizeLine", &TForm1::ShowSizeLine, [](const TForm1& f) { return f.LSize->Caption(); }},
-        {"ShowWindowCaption", &TForm1::ShowWindowCaption,
-         [](const TForm1& f) { return f.windowTitle(); }},
-    };
-    for (const Row& row : rows) {
-        const std::string text = std::string("Grüße from ") + row.Operation;
-        (form.*row.Show)(text);
-        EXPECT_EQ(row.Read(form), QString::fromUtf8(text)) << row.Operation;
-        // No other operation's component shows this text.
-        for (const Row& other : rows) {
-            if (&other != &row) {
-                EXPECT_NE(other.Read(form), QString::fromUtf8(text))
-                    << row.Operation << " also reached what " << other.Operation << " shows";
-            }
-        }
-    }
-}
-
-TEST_F(MainFormTest, TitleStripFollowsTheMiniature) {
-    struct Row {
-        QRect Miniature;
-        QRect TitleStrip;
-    };
-    // The strip keeps its height and spans PWin inside the bevel, even when
-    // PWin is too small to show it.
-    const Row rows[] = {
-        {{191, 94, 14, 4}, {1, 1, 12, 15}},
-        {{-30, 150, 400, 90}, {1, 1, 398, 15}},
-        {{100, 100, 1, 1}, {1, 1, 0, 15}},
-        {{100, 100, 0, 0}, {1, 1, 0, 15}},
-    };
-    for (const Row& row : rows) {
-        form.PlaceMiniature(row.Miniature.x(), row.Miniature.y(), row.Miniature.width(),
-                            row.Miniature.height());
-        EXPECT_EQ(form.PWin->geometry(), row.Miniature);
-        EXPECT_EQ(form.P3->geometry(), row.TitleStrip);
-    }
-}
-
-TEST_F(MainFormTest, MiniatureAtTheLimitsOfIntegersStillCoversWhatItWouldCover) {
-    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-
-    form.PlaceMiniature(kMin / 2, kMin / 2, kMax, kMax);
-    EXPECT_TRUE(form.PWin->geometry().contains(form.rect()));
-
-    form.PlaceMiniature(kMin, kMin, kMax, kMax);
-    EXPECT_FALSE(form.PWin->geometry().intersects(form.rect()));
-
-    form.PlaceMiniature(kMax, kMax, kMax, kMax);
-    EXPECT_FALSE(form.PWin->geometry().intersects(form.rect()));
-
-    form.PlaceMiniature(10, 20, -5, -7);
-    EXPECT_EQ(form.PWin->geometry(), QRect(10, 20, 0, 0));
-}
-
-TEST_F(MainFormTest, TimerTicksFollowThePointerAlongTheRoadOfOneEvent) {
+TEST_F(MainFormTest, TimerTicksLookThroughTheModel) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     desktop.AddWindow(0x3F0, {500, 400, 575, 423}, "OK", "Button");
     desktop.Pointer = {510, 410};
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.LWin->Caption() == "Caption: OK"; }, 2000));
+    EXPECT_EQ(form.Model().Line(FormLine::LWin), "Caption: OK");
     EXPECT_EQ(form.P3->Caption(), "OK");
-    EXPECT_EQ(form.LName->Caption(), "Class: Button, Handle :03F0");
-    EXPECT_EQ(form.LSize->Caption(), "Size: 75x23");
-    EXPECT_EQ(form.PWin->geometry(), QRect(191, 94, 14, 4));
 }
 
-TEST_F(MainFormTest, TheWindowFirstShowsWithTheDescriptionOfWhatLiesUnderThePointer) {
-    desktop.AddWindow(0x3F0, {500, 400, 575, 423}, "OK", "Button");
-    desktop.Pointer = {510, 410};
-    ASSERT_EQ(form.LWin->Caption(), "");
+// The desktop as the X server sees it while the form appears under a
+// resting pointer: the window behind until the form is on the screen.
+class AppearingFormDesktop : public FakeDesktop {
+  public:
+    static constexpr HWND kBehind = 0x3F0;
+    static constexpr HWND kForm = 0x500;
 
-    // No event is handled between showing and the check: no timer has fired.
+    AppearingFormDesktop() {
+        AddWindow(kBehind, {0, 0, 2000, 2000}, "", "Desktop");
+        AddWindow(kForm, {300, 200, 575, 428}, "Screen area", "Quillmere");
+    }
+
+    HWND WindowFromPoint(TPoint point) override {
+        const HWND found = FakeDesktop::WindowFromPoint(point);
+        const bool onScreen =
+            Form != nullptr && Form->windowHandle() != nullptr && Form->windowHandle()->isExposed();
+        return found == kForm && !onScreen ? kBehind : found;
+    }
+
+    const TForm1* Form = nullptr;
+};
+
+TEST(MainFormFirstLook, TheFirstLookAndTheTicksWaitUntilTheFormIsOnTheScreen) {
+    AppearingFormDesktop desktop;
+    desktop.Pointer = {400, 300};
+    TForm1 form{desktop};
+    desktop.Form = &form;
+    EXPECT_FALSE(form.Timer1->isActive());
+
     form.show();
-    EXPECT_EQ(form.LWin->Caption(), "Caption: OK");
-    EXPECT_EQ(form.LName->Caption(), "Class: Button, Handle :03F0");
-    EXPECT_EQ(form.LSize->Caption(), "Size: 75x23");
-    EXPECT_EQ(form.PWin->geometry(), QRect(191, 94, 14, 4));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.LName->Caption(), "Class: Quillmere, Handle :0500");
+    EXPECT_TRUE(form.Timer1->isActive());
 }
 
 TEST_F(MainFormTest, KeepsPollingWhileMinimised) {
@@ -211,7 +210,6 @@ TEST_F(MainFormTest, KeepsPollingWhileMinimised) {
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.LWin->Caption() == "Caption: Notes"; }, 2000));
     EXPECT_TRUE(form.isMinimized());
-    EXPECT_EQ(form.PWin->geometry(), QRect(114, 37, 77, 57));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(ScaledFormTest, TheMiniatureIsExactInDevicePixels) {
         GTEST_SKIP() << "no worked values at " << dpi << " DPI";
     }
     const ReferenceRect r = reference->second;
-    EXPECT_EQ(form.ReferenceBounds(), r);
+    EXPECT_EQ(form.Model().ReferenceBounds(), r);
 
     // Inside the pictured screen, so that every edge of the miniature lies
     // on teal; 410 x 275 pixels at 130, 110 on a target of 800 x 600.
@@ -80,14 +80,14 @@ TEST_F(ScaledFormTest, TheMiniatureIsExactInDevicePixels) {
     const ExactBounds expected = ExactMiniature(r, 800, 600, 130, 110, 410, 275);
 
     const QImage shown = Picture();
-    form.PlaceMiniature(20000, 20000, 10, 10);
+    form.Model().PlaceMiniature(20000, 20000, 10, 10);
     const QImage without = Picture();
     EXPECT_EQ(DifferingPixels(shown, without), expected);
 }
 
 TEST_F(ScaledFormTest, ThePicturedScreenLiesUnderImRef) {
-    const ReferenceRect r = form.ReferenceBounds();
-    form.PlaceMiniature(20000, 20000, 10, 10);
+    const ReferenceRect r = form.Model().ReferenceBounds();
+    form.Model().PlaceMiniature(20000, 20000, 10, 10);
     const QImage image = Picture();
     const QRgb black = qRgb(0, 0, 0), grey = qRgb(127, 127, 127), teal = qRgb(128, 191, 176);
     const int right = r.Left + r.Width - 1, bottom = r.Top + r.Height - 1;

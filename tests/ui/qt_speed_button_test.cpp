@@ -31,11 +31,7 @@ class SpeedButtonGroupTest : public ::testing::TestWithParam<GestureCase> {
         desktop.Calls.clear();
     }
 
-    SpeedButton* Button(int number) const {
-        SpeedButton* buttons[] = {form.SpeedButton1, form.SpeedButton2, form.SpeedButton3,
-                                  form.SpeedButton4, form.SpeedButton5};
-        return buttons[number - 1];
-    }
+    SpeedButton* Button(int number) const { return form.SpeedButtons().at(number - 1); }
 
     // Mouse events enter as the window system delivers them, so Qt itself
     // finds the button under the pointer, grabs it on press and turns a
@@ -80,8 +76,8 @@ TEST_P(SpeedButtonGroupTest, KeepsAtMostOneButtonDown) {
         EXPECT_FALSE(Button(number)->hasFocus()) << "button " << number;
     }
     EXPECT_EQ(ClicksHandled(desktop), c.Clicks);
-    EXPECT_EQ(form.TrackerState().TargetW, c.TargetWidth);
-    EXPECT_EQ(form.TrackerState().TargetH, c.TargetHeight);
+    EXPECT_EQ(form.Model().TrackerState().TargetW, c.TargetWidth);
+    EXPECT_EQ(form.Model().TrackerState().TargetH, c.TargetHeight);
     const std::string ending =
         " To " + std::to_string(c.TargetWidth) + "x" + std::to_string(c.TargetHeight);
     EXPECT_TRUE(form.windowTitle().endsWith(QString::fromStdString(ending)))
@@ -100,8 +96,7 @@ TEST(SpeedButtons, EachButtonChoosesTheTargetItsCaptionNames) {
     TForm1 form{desktop};
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    for (SpeedButton* button : {form.SpeedButton1, form.SpeedButton2, form.SpeedButton3,
-                                form.SpeedButton4, form.SpeedButton5}) {
+    for (SpeedButton* button : form.SpeedButtons()) {
         const QString caption = button->text();
         SCOPED_TRACE(caption.toStdString());
         if (button->isChecked()) {
@@ -111,16 +106,11 @@ TEST(SpeedButtons, EachButtonChoosesTheTargetItsCaptionNames) {
         ASSERT_TRUE(button->isChecked());
         EXPECT_TRUE(form.windowTitle().endsWith(" To " + caption))
             << form.windowTitle().toStdString();
-        EXPECT_EQ(
-            QString("%1x%2").arg(form.TrackerState().TargetW).arg(form.TrackerState().TargetH),
-            caption);
+        EXPECT_EQ(QString("%1x%2")
+                      .arg(form.Model().TrackerState().TargetW)
+                      .arg(form.Model().TrackerState().TargetH),
+                  caption);
     }
-}
-
-TEST(SpeedButton, TakesNoKeyboardFocus) {
-    SpeedButton button(nullptr, "640x480", 0);
-    EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
-    EXPECT_TRUE(button.isCheckable());
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ add_executable(quillmere_ui_tests
     ${CMAKE_CURRENT_LIST_DIR}/qt_form_fonts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_label_stack_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_main_form_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/qt_placement_description_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_scaled_form_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_screen_change_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_speed_button_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_widget_test_main.cpp
 )
@@ -31,3 +31,10 @@ foreach(scale 1.25 1.5 2)
         LABELS ui
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
 endforeach()
+
+# The form moved between screens of four scales.
+add_test(NAME QtFormBetweenScreens
+    COMMAND quillmere_ui_tests --gtest_filter=ScreenChangeTest.*)
+set_tests_properties(QtFormBetweenScreens PROPERTIES
+    LABELS ui
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_LIST_DIR}/qt_four_screens.json;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")

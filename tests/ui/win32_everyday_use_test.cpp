@@ -12,28 +12,31 @@
 
 #include <gtest/gtest.h>
 
+#include "support/awkward_text.h"
 #include "support/fake_desktop.h"
+#include "support/presets_down.h"
 #include "support/win32_ui_driver.h"
 
 namespace quillmere::ui {
 namespace {
 
 using quillmere::testing::FakeDesktop;
+using quillmere::testing::kAwkwardTitle;
+using quillmere::testing::PresetsDown;
 using quillmere::testing::PumpFor;
 using quillmere::testing::PumpUntil;
 using quillmere::testing::ReadClipboardText;
 using quillmere::testing::ReadWindowText;
 using quillmere::testing::TypeKey;
 
-// Tab, ampersand, CJK and a character outside the BMP (U+1F600).
-const std::string kAwkwardTitle = "a\tb & \xE6\x96\x87\xE5\xAD\x97 \xF0\x9F\x98\x80";
-
-const std::string kNotesCopied =
-    "Caption: a\tb & \xE6\x96\x87\xE5\xAD\x97 \xF0\x9F\x98\x80\r\n"
-    "Class: NoteWindow, Handle :002A\r\n"
-    "Size: 400x300\r\n"
-    "Screen area 1024x768 To 800x600\r\n"
-    "Place: 100, 100, size 400x300, within the 800x600 screen\r\n";
+// What the model copies, with the line ends Windows programs expect.
+std::string CopiedWithCrLf(const FormModel& model) {
+    std::string text;
+    for (const char c : model.CopiedText()) {
+        text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return text;
+}
 
 class Win32EverydayUseTest : public ::testing::Test {
   protected:
@@ -60,11 +63,7 @@ class Win32EverydayUseTest : public ::testing::Test {
     }
 
     std::vector<bool> Down() const {
-        std::vector<bool> down;
-        for (int tag = 0; tag < 5; ++tag) {
-            down.push_back(form.SpeedButtons().IsDown(tag));
-        }
-        return down;
+        return PresetsDown([&](int tag) { return form.Model().Presets().Buttons.at(tag).Down; });
     }
 
     FakeDesktop desktop;
@@ -77,13 +76,13 @@ TEST_F(Win32EverydayUseTest, CtrlCCopiesTheDescriptionAsUnicodeText) {
     ASSERT_TRUE(focused);
     PollAt({300, 250});
     TypeKey('C', {VK_CONTROL});
-    EXPECT_TRUE(PumpUntil([] { return ReadClipboardText() == kNotesCopied; }))
+    EXPECT_TRUE(PumpUntil([&] { return ReadClipboardText() == CopiedWithCrLf(form.Model()); }))
         << ReadClipboardText();
 
     // With Shift down, which holds the description, as Ctrl+Shift+C.
     testing::EmptyTheClipboard();
     TypeKey('C', {VK_CONTROL, VK_SHIFT});
-    EXPECT_TRUE(PumpUntil([] { return ReadClipboardText() == kNotesCopied; }));
+    EXPECT_TRUE(PumpUntil([&] { return ReadClipboardText() == CopiedWithCrLf(form.Model()); }));
 
     testing::EmptyTheClipboard();
     TypeKey('C');
@@ -128,12 +127,12 @@ TEST_F(Win32EverydayUseTest, TheLinesPanelOffersCopyAndTheButtonsNothing) {
     ::GetWindowRect(form.LName, &lname);
     rightClickAt({lname.left + 20, (lname.top + lname.bottom) / 2});
     EXPECT_TRUE(menuSeen);
-    EXPECT_TRUE(PumpUntil([] { return ReadClipboardText() == kNotesCopied; }));
+    EXPECT_TRUE(PumpUntil([&] { return ReadClipboardText() == CopiedWithCrLf(form.Model()); }));
 
     testing::EmptyTheClipboard();
     menuSeen = false;
-    const RECT& button = form.SpeedButtons().Bounds(2);
-    rightClickAt(testing::ClientToScreenPoint(form.Form1(), {button.left + 5, button.top + 5}));
+    const LayoutBounds& button = form.Model().Layout().SpeedButtons[2];
+    rightClickAt(testing::ClientToScreenPoint(form.Form1(), {button.Left + 5, button.Top + 5}));
     ::SendMessageW(form.Form1(), WM_CANCELMODE, 0, 0);
     EXPECT_FALSE(menuSeen);
     EXPECT_EQ(ReadClipboardText(), "");

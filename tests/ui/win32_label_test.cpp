@@ -31,12 +31,6 @@ class LabelTest : public ::testing::Test {
         ::UpdateWindow(form.Form1());
     }
 
-    void SetUp() override {
-        if (form.Dpi() != 96) {
-            GTEST_SKIP() << "the bounds below are those at 96 DPI";
-        }
-    }
-
     Capture Take(::HWND window) {
         ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         PumpUntil([&] { return !::GetUpdateRect(window, nullptr, FALSE); });
@@ -96,78 +90,46 @@ class LabelTest : public ::testing::Test {
     TForm1 form{desktop};
 };
 
-TEST_F(LabelTest, LinesWithLineBreaksPushTheLinesBelowDown) {
+TEST_F(LabelTest, LabelsLieWhereTheModelStacksThem) {
     struct Row {
         const char* What;
-        void (TForm1::*Show)(const std::string&);
+        void (FormModel::*Show)(const std::string&);
         std::string Text;
-        Box LWin;
-        Box LName;
-        Box LSize;
     };
     const Row rows[] = {
-        {"two lines in the middle",
-         &TForm1::ShowClassLine,
-         "Class: two\nlines",
-         {1, 1, 269, 14},
-         {1, 15, 269, 28},
-         {1, 43, 269, 14}},
-        {"back to one line",
-         &TForm1::ShowClassLine,
-         "Class: one line",
-         {1, 1, 269, 14},
-         {1, 15, 269, 14},
-         {1, 29, 269, 14}},
-        {"CR LF and a lone CR at the top",
-         &TForm1::ShowCaptionLine,
-         "Caption: a\r\nb\rc",
-         {1, 1, 269, 42},
-         {1, 43, 269, 14},
-         {1, 57, 269, 14}},
-        {"empty still takes a line",
-         &TForm1::ShowCaptionLine,
-         "",
-         {1, 1, 269, 14},
-         {1, 15, 269, 14},
-         {1, 29, 269, 14}},
-        {"the last grows only downward",
-         &TForm1::ShowSizeLine,
-         "Size: 1\n2",
-         {1, 1, 269, 14},
-         {1, 15, 269, 14},
-         {1, 29, 269, 28}},
-        {"no wrapping however long",
-         &TForm1::ShowSizeLine,
-         std::string(400, 'W'),
-         {1, 1, 269, 14},
-         {1, 15, 269, 14},
-         {1, 29, 269, 14}},
+        {"two lines in the middle", &FormModel::ShowClassLine, "Class: two\nlines"},
+        {"back to one line", &FormModel::ShowClassLine, "Class: one line"},
+        {"CR LF and a lone CR at the top", &FormModel::ShowCaptionLine, "Caption: a\r\nb\rc"},
+        {"empty", &FormModel::ShowCaptionLine, ""},
+        {"the last grows", &FormModel::ShowSizeLine, "Size: 1\n2"},
+        {"no wrapping however long", &FormModel::ShowSizeLine, std::string(400, 'W')},
     };
     for (const Row& row : rows) {
-        (form.*row.Show)(row.Text);
-        EXPECT_EQ(BoxOf(form.LWin), row.LWin) << row.What;
-        EXPECT_EQ(BoxOf(form.LName), row.LName) << row.What;
-        EXPECT_EQ(BoxOf(form.LSize), row.LSize) << row.What;
+        (form.Model().*row.Show)(row.Text);
+        const LabelPlaces& places = form.Model().Labels();
+        EXPECT_EQ(BoxOf(form.LWin), ToBox(places.Bounds[0])) << row.What;
+        EXPECT_EQ(BoxOf(form.LName), ToBox(places.Bounds[1])) << row.What;
+        EXPECT_EQ(BoxOf(form.LSize), ToBox(places.Bounds[2])) << row.What;
         // The panel keeps its size and clips what no longer fits.
-        EXPECT_EQ(BoxOf(form.Panel1), (Box{0, 179, 275, 49})) << row.What;
+        EXPECT_EQ(BoxOf(form.Panel1), ToBox(form.Model().Layout().Panel1)) << row.What;
     }
 }
 
 TEST_F(LabelTest, AnAmpersandUnderlinesTheNextCharacterInTheLinesAndTheTitleStrip) {
     struct Row {
         const char* What;
-        void (TForm1::*Show)(const std::string&);
+        void (FormModel::*Show)(const std::string&);
         ::HWND Component;
     };
     const Row rows[] = {
-        {"LWin", &TForm1::ShowCaptionLine, form.LWin},
-        {"P3", &TForm1::ShowTitleStrip, form.P3},
+        {"LWin", &FormModel::ShowCaptionLine, form.LWin},
+        {"P3", &FormModel::ShowTitleStrip, form.P3},
     };
-    form.PlaceMiniature(20, 20, 200, 40);
+    form.Model().PlaceMiniature(20, 20, 200, 40);
     for (const Row& row : rows) {
-        (form.*row.Show)("Open");
+        (form.Model().*row.Show)("Open");
         const Capture plain = Take(row.Component);
-        (form.*row.Show)("&Open");
+        (form.Model().*row.Show)("&Open");
         const Capture marked = Take(row.Component);
         const auto [first, last] = DifferingColumns(marked, plain);
         // Only an underline below the O tells them apart.
@@ -175,9 +137,9 @@ TEST_F(LabelTest, AnAmpersandUnderlinesTheNextCharacterInTheLinesAndTheTitleStri
         EXPECT_LE(last, first + TextWidth(row.Component, L"O")) << row.What;
 
         // A doubled one draws one ampersand, like the text without marks.
-        (form.*row.Show)("Fish && Chips");
+        (form.Model().*row.Show)("Fish && Chips");
         const Capture doubled = Take(row.Component);
-        (form.*row.Show)("Fish &");
+        (form.Model().*row.Show)("Fish &");
         const Capture single = Take(row.Component);
         const auto [from, to] = DifferingColumns(doubled, single);
         EXPECT_GE(from, TextWidth(row.Component, L"Fish &") - 1) << row.What;
@@ -186,9 +148,9 @@ TEST_F(LabelTest, AnAmpersandUnderlinesTheNextCharacterInTheLinesAndTheTitleStri
 }
 
 TEST_F(LabelTest, TabsAreExpandedToEightAverageCharacters) {
-    form.ShowCaptionLine("a");
+    form.Model().ShowCaptionLine("a");
     const Capture plain = Take(form.LWin);
-    form.ShowCaptionLine("a\tb");
+    form.Model().ShowCaptionLine("a\tb");
     const Capture tabbed = Take(form.LWin);
     const auto [first, last] = DifferingColumns(tabbed, plain);
 
@@ -217,22 +179,23 @@ std::vector<std::pair<int, int>> InkedRows(const Capture& capture) {
     return runs;
 }
 
-TEST_F(LabelTest, LinesInsideALabelAreFourteenPixelsApart) {
+TEST_F(LabelTest, LinesInsideALabelAreTheModelsLineHeightApart) {
     // Capitals and no descenders: each line is one run of inked rows.
-    form.ShowCaptionLine("HH\nHH\r\nHH");
-    ASSERT_EQ(BoxOf(form.LWin), (Box{1, 1, 269, 42}));
+    form.Model().ShowCaptionLine("HH\nHH\r\nHH");
+    const int lineHeight = form.Model().Labels().LineHeight;
+    ASSERT_EQ(BoxOf(form.LWin).Height, 3 * lineHeight);
     const std::vector<std::pair<int, int>> runs = InkedRows(Take(form.LWin));
     ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(runs[1].first - runs[0].first, 14);
-    EXPECT_EQ(runs[2].first - runs[1].first, 14);
+    EXPECT_EQ(runs[1].first - runs[0].first, lineHeight);
+    EXPECT_EQ(runs[2].first - runs[1].first, lineHeight);
 }
 
 TEST_F(LabelTest, TheTitleStripShowsOneLineOnly) {
-    form.PlaceMiniature(20, 20, 200, 60);
-    form.ShowTitleStrip("First");
+    form.Model().PlaceMiniature(20, 20, 200, 60);
+    form.Model().ShowTitleStrip("First");
     const Capture one = Take(form.P3);
     for (const char* title : {"First\nSecond", "First\r\nSecond\nThird", "First\rWWWW"}) {
-        form.ShowTitleStrip(title);
+        form.Model().ShowTitleStrip(title);
         const Capture more = Take(form.P3);
         EXPECT_EQ(DifferingColumns(one, more), (std::pair<int, int>{-1, -1})) << title;
     }

@@ -32,40 +32,36 @@ Box ClientBox(::HWND window) {
     return ToBox(client);
 }
 
-void ExpectTheLayoutAtItsDpi(const TForm1& form) {
+// Every component where the model places it at the form's DPI.
+void ExpectTheModelsLayout(const TForm1& form) {
+    const ScaledLayout& layout = form.Model().Layout();
+    const LabelPlaces& labels = form.Model().Labels();
+    const MiniaturePlace& miniature = form.Model().Miniature();
+    const int edge = layout.Panel1EdgeWidth;
     struct Row {
         const char* Name;
         Box Actual;
-        Box At96;
-        Box At144;
+        Box Expected;
     };
-    // At 144 DPI every edge is scaled by 1.5 and rounded, halves up; the
-    // labels' line is 21 pixels, the title strip 23.
     const Row rows[] = {
-        {"client area", ClientBox(form.Form1()), {0, 0, 275, 228}, {0, 0, 413, 342}},
-        {"Image1", ToBox(form.Image1()), {80, 2, 184, 169}, {120, 3, 276, 254}},
-        {"ImRef", ToBox(form.ImRef()), {95, 18, 154, 114}, {143, 27, 231, 171}},
-        {"SpeedButton1", ToBox(form.SpeedButtons().Bounds(0)), {5, 4, 65, 23}, {8, 6, 97, 35}},
-        {"SpeedButton2", ToBox(form.SpeedButtons().Bounds(1)), {5, 35, 65, 23}, {8, 53, 97, 34}},
-        {"SpeedButton3", ToBox(form.SpeedButtons().Bounds(2)), {5, 67, 65, 23}, {8, 101, 97, 34}},
-        {"SpeedButton4", ToBox(form.SpeedButtons().Bounds(3)), {5, 98, 65, 23}, {8, 147, 97, 35}},
-        {"SpeedButton5", ToBox(form.SpeedButtons().Bounds(4)), {5, 129, 65, 23}, {8, 194, 97, 34}},
-        {"Panel1", BoxOf((form.Panel1)), {0, 179, 275, 49}, {0, 269, 413, 73}},
-        {"Panel1 inside its edge", ClientBox(form.Panel1), {0, 0, 271, 45}, {0, 0, 407, 67}},
-        {"LWin", BoxOf((form.LWin)), {1, 1, 269, 14}, {2, 2, 403, 21}},
-        {"LName", BoxOf((form.LName)), {1, 15, 269, 14}, {2, 23, 403, 21}},
-        {"LSize", BoxOf((form.LSize)), {1, 29, 269, 14}, {2, 44, 403, 21}},
-        {"PWin", BoxOf((form.PWin)), {171, 43, 72, 44}, {257, 65, 108, 66}},
-        {"P3", BoxOf((form.P3)), {1, 1, 70, 15}, {2, 2, 104, 23}},
+        {"client area", ClientBox(form.Form1()), {0, 0, layout.ClientWidth, layout.ClientHeight}},
+        {"Image1", ToBox(form.Image1()), ToBox(layout.Image1)},
+        {"Panel1", BoxOf(form.Panel1), ToBox(layout.Panel1)},
+        {"Panel1 inside its edge",
+         ClientBox(form.Panel1),
+         {0, 0, layout.Panel1.Width - 2 * edge, layout.Panel1.Height - 2 * edge}},
+        {"LWin", BoxOf(form.LWin), ToBox(labels.Bounds[0])},
+        {"LName", BoxOf(form.LName), ToBox(labels.Bounds[1])},
+        {"LSize", BoxOf(form.LSize), ToBox(labels.Bounds[2])},
+        {"PWin", BoxOf(form.PWin), ToBox(miniature.PWin)},
+        {"P3",
+         BoxOf(form.P3),
+         {miniature.P3.Left - miniature.PWin.Left, miniature.P3.Top - miniature.PWin.Top,
+          miniature.P3.Width, miniature.P3.Height}},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(row.Actual, form.Dpi() == 144 ? row.At144 : row.At96)
-            << row.Name << " at " << form.Dpi();
+        EXPECT_EQ(row.Actual, row.Expected) << row.Name << " at " << form.Dpi();
     }
-    const ReferenceRect reference = form.ReferenceBounds();
-    EXPECT_EQ((Box{reference.Left, reference.Top, reference.Width, reference.Height}),
-              ToBox(form.ImRef()));
-    EXPECT_TRUE(form.Dpi() == 96 || form.Dpi() == 144) << "the table holds 96 and 144 DPI";
 }
 
 class MainFormTest : public ::testing::Test {
@@ -75,33 +71,45 @@ class MainFormTest : public ::testing::Test {
         ::UpdateWindow(form.Form1());
     }
 
-    // Bounds as designed at 96 DPI, or as the system scales them to 144.
-    Box Expected(const Box& at96, const Box& at144) const {
-        EXPECT_TRUE(form.Dpi() == 96 || form.Dpi() == 144) << "tables hold 96 and 144 DPI only";
-        return form.Dpi() == 144 ? at144 : at96;
-    }
-
     FakeDesktop desktop;
     TForm1 form{desktop};
 };
 
-TEST_F(MainFormTest, StartsAsTheLayoutDescribes) {
-    EXPECT_EQ(ReadWindowText(form.Form1()), "Screen area 1024x768 To 800x600");
-    EXPECT_EQ(form.TrackerState().TargetW, 800);
-    EXPECT_EQ(form.TrackerState().TargetH, 600);
-    for (::HWND label : {form.LWin, form.LName, form.LSize}) {
-        EXPECT_EQ(ReadWindowText(label), "");
-    }
-    EXPECT_EQ(ReadWindowText(form.P3), "SS");
+TEST_F(MainFormTest, StartsShowingWhatTheModelSays) {
+    const FormModel& model = form.Model();
+    EXPECT_EQ(ReadWindowText(form.Form1()), model.Title());
+    EXPECT_EQ(ReadWindowText(form.LWin), model.Line(FormLine::LWin));
+    EXPECT_EQ(ReadWindowText(form.LName), model.Line(FormLine::LName));
+    EXPECT_EQ(ReadWindowText(form.LSize), model.Line(FormLine::LSize));
+    EXPECT_EQ(ReadWindowText(form.P3), model.TitleStrip());
     EXPECT_EQ(ReadWindowText(form.PWin), "");
     EXPECT_EQ(ReadWindowText(form.Panel1), "");
-    for (int tag = 0; tag < 5; ++tag) {
-        EXPECT_EQ(form.SpeedButtons().IsDown(tag), tag == 1) << "tag " << tag;
-    }
 }
 
-TEST_F(MainFormTest, PlacesEveryComponentAtItsBoundsForTheDpi) {
-    ExpectTheLayoutAtItsDpi(form);
+TEST_F(MainFormTest, PlacesEveryComponentWhereTheModelSays) {
+    ExpectTheModelsLayout(form);
+}
+
+// A button's outer bevel: lit above and left while it is up, shaded while it
+// is down.
+TEST_F(MainFormTest, PaintsThePresetsUpOrDownAsTheModelHasThem) {
+    const auto check = [&] {
+        ASSERT_TRUE(PumpUntil([&] { return !::GetUpdateRect(form.Form1(), nullptr, FALSE); }));
+        HDC dc = ::GetDC(form.Form1());
+        for (const ResolutionPreset& preset : kResolutionPresets) {
+            const LayoutBounds& button = form.Model().Layout().SpeedButtons[preset.Tag];
+            const bool down = form.Model().Presets().Buttons[preset.Tag].Down;
+            const LayoutColour& expected =
+                down ? form.Model().Palette().DarkShadow : form.Model().Palette().Highlight;
+            EXPECT_EQ(::GetPixel(dc, button.Left, button.Top),
+                      RGB(expected.Red, expected.Green, expected.Blue))
+                << preset.Caption << (down ? " down" : " up");
+        }
+        ::ReleaseDC(form.Form1(), dc);
+    };
+    check();
+    form.SpeedButton1Click(3);
+    check();
 }
 
 TEST_F(MainFormTest, PicturedScreenLiesExactlyUnderImRef) {
@@ -109,7 +117,7 @@ TEST_F(MainFormTest, PicturedScreenLiesExactlyUnderImRef) {
     HDC dc = ::GetDC(form.Form1());
     const auto pixel = [&](int x, int y) { return ::GetPixel(dc, x, y); };
     const COLORREF black = RGB(0, 0, 0), dark = RGB(127, 127, 127), teal = RGB(128, 191, 176);
-    const LayoutBounds ref = form.ImRef();
+    const LayoutBounds ref = form.Model().Layout().ImRef;
     const int right = ref.Left + ref.Width - 1;
     const int bottom = ref.Top + ref.Height - 1;
     const int middleX = ref.Left + ref.Width / 2;
@@ -161,7 +169,8 @@ TEST_F(MainFormTest, IsAFixedTopmostWindowWithoutMaximise) {
     }
     ::SendMessageW(form.Form1(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     EXPECT_FALSE(::IsZoomed(form.Form1()));
-    EXPECT_EQ(ClientBox(form.Form1()), Expected({0, 0, 275, 228}, {0, 0, 413, 342}));
+    EXPECT_EQ(ClientBox(form.Form1()),
+              (Box{0, 0, form.Model().Layout().ClientWidth, form.Model().Layout().ClientHeight}));
 }
 
 TEST_F(MainFormTest, IsCentredOnThePrimaryScreen) {
@@ -189,22 +198,22 @@ TEST_F(MainFormTest, OnlyTheComponentWindowsAreWindowsAndPWinLiesOnTop) {
     }
 }
 
-TEST_F(MainFormTest, MainViewOperationsReachTheirComponents) {
+TEST_F(MainFormTest, ShowsEveryTextTheModelGivesOnItsComponent) {
     struct Row {
         const char* Operation;
-        void (TForm1::*Show)(const std::string&);
+        void (FormModel::*Show)(const std::string&);
         ::HWND Component;
     };
     const Row rows[] = {
-        {"ShowCaptionLine", &TForm1::ShowCaptionLine, form.LWin},
-        {"ShowTitleStrip", &TForm1::ShowTitleStrip, form.P3},
-        {"ShowClassLine", &TForm1::ShowClassLine, form.LName},
-        {"ShowSizeLine", &TForm1::ShowSizeLine, form.LSize},
-        {"ShowWindowCaption", &TForm1::ShowWindowCaption, form.Form1()},
+        {"ShowCaptionLine", &FormModel::ShowCaptionLine, form.LWin},
+        {"ShowTitleStrip", &FormModel::ShowTitleStrip, form.P3},
+        {"ShowClassLine", &FormModel::ShowClassLine, form.LName},
+        {"ShowSizeLine", &FormModel::ShowSizeLine, form.LSize},
+        {"ShowWindowCaption", &FormModel::ShowWindowCaption, form.Form1()},
     };
     for (const Row& row : rows) {
         const std::string text = std::string("Grüße \xF0\x9F\x98\x80 from ") + row.Operation;
-        (form.*row.Show)(text);
+        (form.Model().*row.Show)(text);
         EXPECT_EQ(ReadWindowText(row.Component), text) << row.Operation;
         for (const Row& other : rows) {
             if (&other != &row) {
@@ -215,25 +224,13 @@ TEST_F(MainFormTest, MainViewOperationsReachTheirComponents) {
     }
 }
 
-TEST_F(MainFormTest, TitleStripFollowsTheMiniature) {
-    struct Row {
-        Box Miniature;
-        Box TitleStrip96;
-        Box TitleStrip144;
-    };
-    // The strip keeps its height and spans PWin inside the bevel, even when
-    // PWin is too small to show it.
-    const Row rows[] = {
-        {{191, 94, 14, 4}, {1, 1, 12, 15}, {2, 2, 10, 23}},
-        {{-30, 150, 400, 90}, {1, 1, 398, 15}, {2, 2, 396, 23}},
-        {{100, 100, 1, 1}, {1, 1, 0, 15}, {2, 2, 0, 23}},
-        {{100, 100, 0, 0}, {1, 1, 0, 15}, {2, 2, 0, 23}},
-    };
-    for (const Row& row : rows) {
-        const Box& m = row.Miniature;
-        form.PlaceMiniature(m.Left, m.Top, m.Width, m.Height);
-        EXPECT_EQ(BoxOf((form.PWin)), m);
-        EXPECT_EQ(BoxOf((form.P3)), Expected(row.TitleStrip96, row.TitleStrip144)) << m;
+TEST_F(MainFormTest, TheMiniatureAndItsStripLieWhereTheModelPlacesThem) {
+    // Also where PWin is too small to show the strip.
+    const Box miniatures[] = {
+        {191, 94, 14, 4}, {-30, 150, 400, 90}, {100, 100, 1, 1}, {100, 100, 0, 0}};
+    for (const Box& m : miniatures) {
+        form.Model().PlaceMiniature(m.Left, m.Top, m.Width, m.Height);
+        ExpectTheModelsLayout(form);
     }
 }
 
@@ -252,13 +249,13 @@ TEST_F(MainFormTest, MiniatureAtTheLimitsOfIntegersStillCoversWhatItWouldCover) 
                m.Top >= client.Height;
     };
 
-    form.PlaceMiniature(kMin / 2, kMin / 2, kMax, kMax);
+    form.Model().PlaceMiniature(kMin / 2, kMin / 2, kMax, kMax);
     EXPECT_TRUE(covers()) << BoxOf((form.PWin));
-    form.PlaceMiniature(kMin, kMin, kMax, kMax);
+    form.Model().PlaceMiniature(kMin, kMin, kMax, kMax);
     EXPECT_TRUE(outside()) << BoxOf((form.PWin));
-    form.PlaceMiniature(kMax, kMax, kMax, kMax);
+    form.Model().PlaceMiniature(kMax, kMax, kMax, kMax);
     EXPECT_TRUE(outside()) << BoxOf((form.PWin));
-    form.PlaceMiniature(10, 20, -5, -7);
+    form.Model().PlaceMiniature(10, 20, -5, -7);
     EXPECT_EQ(BoxOf((form.PWin)), (Box{10, 20, 0, 0}));
 }
 
@@ -270,37 +267,46 @@ TEST_F(MainFormTest, TimerTicksFollowThePointerAlongTheRoadOfOneEvent) {
     EXPECT_EQ(ReadWindowText(form.P3), "OK");
     EXPECT_EQ(ReadWindowText(form.LName), "Class: Button, Handle :03F0");
     EXPECT_EQ(ReadWindowText(form.LSize), "Size: 75x23");
-    // The road of one event at the designed scale; other scales
-    // in MiniatureIsExactInDevicePixelsAtEveryScale.
-    if (form.Dpi() == 96) {
-        EXPECT_EQ(BoxOf((form.PWin)), (Box{191, 94, 14, 4}));
-    }
+    ExpectTheModelsLayout(form);
 }
 
-TEST(MainFormFirstShow, TheWindowFirstShowsWithTheDescriptionOfWhatLiesUnderThePointer) {
-    FakeDesktop desktop;
-    desktop.AddWindow(0x3F0, {500, 400, 575, 423}, "OK", "Button");
-    desktop.Pointer = {510, 410};
-    TForm1 form{desktop};
-    ASSERT_EQ(ReadWindowText(form.LWin), "");
+// The desktop as Windows sees it while the form appears under a resting
+// pointer: the window behind until the form is visible.
+class AppearingFormDesktop : public FakeDesktop {
+  public:
+    static constexpr quillmere::HWND kBehind = 0x3F0;
+    static constexpr quillmere::HWND kForm = 0x500;
 
-    // No message is pumped between showing and the check: no timer has fired.
+    AppearingFormDesktop() {
+        AddWindow(kBehind, {0, 0, 2000, 2000}, "", "#32769");
+        AddWindow(kForm, {300, 200, 575, 428}, "Screen area", "TForm1");
+    }
+
+    quillmere::HWND WindowFromPoint(TPoint point) override {
+        const quillmere::HWND found = FakeDesktop::WindowFromPoint(point);
+        const bool onScreen = Form != nullptr && ::IsWindowVisible(Form->Form1());
+        return found == kForm && !onScreen ? kBehind : found;
+    }
+
+    const TForm1* Form = nullptr;
+};
+
+TEST(MainFormFirstShow, TheFirstLookIsTakenOnceTheFormIsOnTheScreenBeforeItsFirstPaint) {
+    AppearingFormDesktop desktop;
+    desktop.Pointer = {400, 300};
+    TForm1 form{desktop};
+    desktop.Form = &form;
+    ASSERT_EQ(ReadWindowText(form.LName), "");
+
+    // No message is pumped between showing and the check: no timer has
+    // fired, and nothing has been painted yet.
     ::ShowWindow(form.Form1(), SW_SHOWNOACTIVATE);
-    EXPECT_EQ(ReadWindowText(form.LWin), "Caption: OK");
-    EXPECT_EQ(ReadWindowText(form.LName), "Class: Button, Handle :03F0");
-    EXPECT_EQ(ReadWindowText(form.LSize), "Size: 75x23");
+    EXPECT_TRUE(::GetUpdateRect(form.Form1(), nullptr, FALSE));
+    EXPECT_EQ(ReadWindowText(form.LName), "Class: TForm1, Handle :0500");
 }
 
 TEST_F(MainFormTest, MiniatureIsExactInDevicePixelsAtEveryScale) {
-    // ImRef at each DPI, worked by hand from 95, 18, 154 x 114: every edge
-    // times dpi / 96, halves up.
-    const struct {
-        int Dpi;
-        Box ImRef;
-    } scales[] = {{120, {119, 23, 192, 142}},
-                  {144, {143, 27, 231, 171}},
-                  {192, {190, 36, 308, 228}},
-                  {96, {95, 18, 154, 114}}};
+    const struct { int Dpi; } scales[] = {{120}, {144}, {192}, {96}};
     // Windows whose scaled edges lie nowhere near a whole pixel at any of
     // these scales, where the exact ratio and the 40-bit factors could part.
     const TRect windows[] = {
@@ -314,7 +320,8 @@ TEST_F(MainFormTest, MiniatureIsExactInDevicePixelsAtEveryScale) {
         RECT suggested{0, 0, outer.cx, outer.cy};
         ::SendMessageW(form.Form1(), WM_DPICHANGED, MAKEWPARAM(scale.Dpi, scale.Dpi),
                        reinterpret_cast<LPARAM>(&suggested));
-        ASSERT_EQ(ToBox(form.ImRef()), scale.ImRef);
+        ASSERT_EQ(form.Dpi(), scale.Dpi);
+        const ReferenceRect ref = form.Model().ReferenceBounds();
         for (const TRect& window : windows) {
             desktop.AddWindow(++handle, window, "W", "Window");
             desktop.Pointer = {window.Left + step, window.Top + step};
@@ -322,7 +329,6 @@ TEST_F(MainFormTest, MiniatureIsExactInDevicePixelsAtEveryScale) {
             const std::string size = "Size: " + std::to_string(window.Right - window.Left) + "x" +
                                      std::to_string(window.Bottom - window.Top);
             ASSERT_TRUE(PumpUntil([&] { return ReadWindowText(form.LSize) == size; }));
-            const Box& ref = scale.ImRef;
             const ExactBounds exact =
                 ExactMiniature({ref.Left, ref.Top, ref.Width, ref.Height}, 800, 600, window.Left,
                                window.Top, window.Right - window.Left, window.Bottom - window.Top);
@@ -340,9 +346,7 @@ TEST_F(MainFormTest, KeepsPollingWhileMinimised) {
     ASSERT_TRUE(PumpUntil([&] { return ReadWindowText(form.LWin) == "Caption: Notes"; }));
     EXPECT_TRUE(::IsIconic(form.Form1()));
     ::ShowWindow(form.Form1(), SW_RESTORE);
-    if (form.Dpi() == 96) {
-        EXPECT_EQ(BoxOf((form.PWin)), (Box{114, 37, 77, 57}));
-    }
+    EXPECT_EQ(BoxOf(form.PWin), ToBox(form.Model().Miniature().PWin));
 }
 
 // The moves and sizes the form is asked for, while it lives.
@@ -382,21 +386,16 @@ TEST_F(MainFormTest, ChangesDpiTheDocumentedWay) {
     if (form.Dpi() != 96) {
         GTEST_SKIP() << "starts from 96 DPI";
     }
-    // The client area, 275 x 228 scaled by dpi / 96, worked by hand, halves up.
-    const struct {
-        int Dpi;
-        Box Client;
-    } rows[] = {{144, {0, 0, 413, 342}},
-                {120, {0, 0, 344, 285}},
-                {192, {0, 0, 550, 456}},
-                {96, {0, 0, 275, 228}}};
+    const struct { int Dpi; } rows[] = {{144}, {120}, {192}, {96}};
     for (const auto& row : rows) {
         SCOPED_TRACE("to " + std::to_string(row.Dpi));
+        const ScaledLayout layout = LayoutAtDpi(row.Dpi);
+        const Box client{0, 0, layout.ClientWidth, layout.ClientHeight};
         SIZE answered{};
         ASSERT_TRUE(::SendMessageW(form.Form1(), WM_GETDPISCALEDSIZE, row.Dpi,
                                    reinterpret_cast<LPARAM>(&answered)));
         // Windows' own frame for that DPI around the client area.
-        RECT frame{0, 0, row.Client.Width, row.Client.Height};
+        RECT frame{0, 0, client.Width, client.Height};
         ::AdjustWindowRectExForDpi(&frame, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                                    FALSE, WS_EX_TOPMOST, row.Dpi);
         EXPECT_EQ(answered.cx, frame.right - frame.left);
@@ -418,7 +417,7 @@ TEST_F(MainFormTest, ChangesDpiTheDocumentedWay) {
         ::GetWindowRect(form.Form1(), &outer);
         EXPECT_EQ(outer.left, suggested.left);
         EXPECT_EQ(outer.top, suggested.top);
-        EXPECT_EQ(ClientBox(form.Form1()), row.Client);
+        EXPECT_EQ(ClientBox(form.Form1()), client);
     }
 }
 
@@ -433,13 +432,29 @@ TEST_F(MainFormTest, ScalesEverythingAgainWhenTheDpiChanges) {
                    reinterpret_cast<LPARAM>(&suggested));
 
     EXPECT_EQ(form.Dpi(), 144);
-    // The miniature too keeps its place on the pictured screen.
-    ExpectTheLayoutAtItsDpi(form);
+    ExpectTheModelsLayout(form);
+    const ScaledLayout& layout = form.Model().Layout();
     for (::HWND component : {form.LWin, form.P3}) {
         const auto font = reinterpret_cast<HFONT>(::SendMessageW(component, WM_GETFONT, 0, 0));
         LOGFONTW design{};
         ASSERT_EQ(::GetObjectW(font, sizeof(design), &design), int{sizeof(design)});
-        EXPECT_EQ(design.lfHeight, component == form.LWin ? -17 : -12);
+        EXPECT_EQ(-design.lfHeight,
+                  component == form.LWin ? layout.LabelFontHeight : layout.TitleStripFontHeight);
+    }
+}
+
+// Moved from monitor to monitor, the miniature keeps its place on the
+// pictured screen as the model has it, the same on every face.
+TEST_F(MainFormTest, AMiniatureFollowsADpiRoundTripAsTheModelHasIt) {
+    form.Model().PlaceMiniature(191, 94, 14, 4);
+    for (const int dpi : {144, 120, 192, 96}) {
+        SIZE answered{};
+        ::SendMessageW(form.Form1(), WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&answered));
+        RECT suggested{40, 50, 40 + answered.cx, 50 + answered.cy};
+        ::SendMessageW(form.Form1(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+        ASSERT_EQ(form.Dpi(), dpi);
+        ExpectTheModelsLayout(form);
     }
 }
 

@@ -35,9 +35,9 @@ class SpeedButtonTest : public ::testing::TestWithParam<GestureCase> {
     }
 
     POINT Centre(int button) const {
-        const RECT& bounds = form.SpeedButtons().Bounds(button - 1);
+        const LayoutBounds& bounds = form.Model().Layout().SpeedButtons.at(button - 1);
         return testing::ClientToScreenPoint(
-            form.Form1(), {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
+            form.Form1(), {bounds.Left + bounds.Width / 2, bounds.Top + bounds.Height / 2});
     }
 
     void Perform(const GestureStep& step) {
@@ -79,11 +79,11 @@ TEST_P(SpeedButtonTest, KeepsAtMostOneButtonDown) {
     // The form has handled every button message by now.
     EXPECT_EQ(ClicksHandled(desktop), c.Clicks);
     for (int number = 1; number <= 5; ++number) {
-        EXPECT_EQ(form.SpeedButtons().IsDown(number - 1), number == c.DownButton)
+        EXPECT_EQ(form.Model().Presets().Buttons.at(number - 1).Down, number == c.DownButton)
             << "button " << number;
     }
-    EXPECT_EQ(form.TrackerState().TargetW, c.TargetWidth);
-    EXPECT_EQ(form.TrackerState().TargetH, c.TargetHeight);
+    EXPECT_EQ(form.Model().TrackerState().TargetW, c.TargetWidth);
+    EXPECT_EQ(form.Model().TrackerState().TargetH, c.TargetHeight);
     const std::string ending =
         " To " + std::to_string(c.TargetWidth) + "x" + std::to_string(c.TargetHeight);
     const std::string caption = ReadWindowText(form.Form1());

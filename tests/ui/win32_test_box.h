@@ -4,7 +4,7 @@
 
 #include "desktop/win32_api.h"
 #include "support/win32_ui_driver.h"
-#include "ui/form_layout.h"
+#include "ui/model/form_layout.h"
 
 namespace quillmere::ui {
 

@@ -17,7 +17,7 @@ gtest_discover_tests(quillmere_win32_ui_tests
     PROPERTIES LABELS "win32;ui" TIMEOUT 120 RUN_SERIAL ON)
 
 # The form's layout again with the desktop at 144 DPI (Wine's LogPixels).
-add_executable(quillmere_win32_at_dpi ${CMAKE_CURRENT_LIST_DIR}/win32_at_dpi.cpp)
+add_executable(quillmere_win32_at_dpi ${PROJECT_SOURCE_DIR}/tests/support/win32_at_dpi.cpp)
 if(MINGW)
     # The wide-character entry points, wWinMain and wmain.
     target_link_options(quillmere_win32_at_dpi PRIVATE -municode)
@@ -32,7 +32,8 @@ set_tests_properties(Win32FormAt144Dpi PROPERTIES
     LABELS "win32;ui" TIMEOUT 120 RUN_SERIAL ON)
 
 # The form's look again with Windows 10's default colours in the registry.
-add_executable(quillmere_win32_with_colours ${CMAKE_CURRENT_LIST_DIR}/win32_with_colours.cpp)
+add_executable(quillmere_win32_with_colours
+    ${PROJECT_SOURCE_DIR}/tests/support/win32_with_colours.cpp)
 if(MINGW)
     target_link_options(quillmere_win32_with_colours PRIVATE -municode)
 endif()
