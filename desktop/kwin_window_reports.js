@@ -270,9 +270,11 @@ function stayingArea(window, point, output) {
 
 var lastWindowId = null;
 var lastOutput = null;
-// Where the pointer may move without a look (stayingArea); null after any
-// change of the windows.
-var staying = null;
+// The last few answers, each with the area where it stays (stayingArea):
+// the pointer moving back and forth between a few windows needs no look at
+// the windows at all. Emptied at any change of the windows.
+var known = [];
+var knownAtMost = 8;
 var programPid = 0;
 // Set when the window under a resting pointer changed. The program takes a
 // new window only once the pointer has moved since it last took one, as on
@@ -307,14 +309,28 @@ function describe(point, window) {
     return report;
 }
 
+function remember(window, output, point) {
+    var area = stayingArea(window, point, output);
+    if (area !== null) {
+        known.unshift({area: area, window: window, output: output});
+        known.length = Math.min(known.length, knownAtMost);
+    }
+}
+
+function knownAt(point) {
+    for (var i = 0; i < known.length; ++i) {
+        if (contains(known[i].area, point)) {
+            return known[i];
+        }
+    }
+    return null;
+}
+
 // Sends a report when the answer differs from the last one sent, or always
 // when forced; says whether the window differs.
-function report(force, excluded, point) {
-    var window = windowAt(point, excluded);
+function send(force, window, output, point) {
     var windowId = window ? String(window.internalId) : "";
-    var output = outputAt(point);
     var changed = windowId !== lastWindowId;
-    staying = excluded ? null : stayingArea(window, point, output);
     if (!force && !changed && output.key === lastOutput) {
         return false;
     }
@@ -324,20 +340,31 @@ function report(force, excluded, point) {
     return changed;
 }
 
+function report(force, excluded, point) {
+    var window = windowAt(point, excluded);
+    var output = outputAt(point);
+    if (!excluded) {
+        remember(window, output, point);
+    }
+    return send(force, window, output, point);
+}
+
 // Runs on every pointer move, so it does as little as it can.
 function onPointerMoved() {
     var point = workspace.cursorPos;
-    if (!reportNextMove && staying !== null && contains(staying, point)) {
-        return;
-    }
     var force = reportNextMove;
     reportNextMove = false;
-    report(force, "", point);
+    var answer = knownAt(point);
+    if (answer !== null) {
+        send(force, answer.window, answer.output, point);
+    } else {
+        report(force, "", point);
+    }
 }
 
 // Something that may change the window under a resting pointer.
 function onSceneChanged() {
-    staying = null;
+    known = [];
     if (report(false, "", workspace.cursorPos)) {
         reportNextMove = true;
     }
@@ -350,7 +377,7 @@ function onOutputsChanged() {
 
 // A window that closes may still be listed while it fades out.
 function onWindowRemoved(window) {
-    staying = null;
+    known = [];
     if (report(false, window ? String(window.internalId) : "", workspace.cursorPos)) {
         reportNextMove = true;
     }
