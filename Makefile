@@ -3,6 +3,8 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+SOAK_MINUTES ?= 10
+SOAKS ?= x11 kwin gnome wine
 JOBS ?= $(shell nproc)
 # Roots of newer Debians whose KWin and GNOME Shell the tests also run
 # against (tools/desktop-root.sh); NEWER_DESKTOPS=OFF leaves them out.
@@ -10,7 +12,7 @@ ROOTS_DIR ?= $(abspath $(BUILD_DIR))/roots
 NEWER_DESKTOPS ?= ON
 
 .PHONY: all deps test-deps fuzz-deps build run test check check-sanitized check-windows check-fuzz \
-	fuzz fuzz-coverage windows clean roots unstable-roots test-unstable
+	fuzz fuzz-coverage soak windows clean roots unstable-roots test-unstable
 
 all: build
 
@@ -99,6 +101,12 @@ check-fuzz:
 # The parsers' coverage by every input kept and found (llvm-cov).
 fuzz-coverage: fuzz-deps
 	tests/fuzz/coverage.sh $(FUZZ_DIR)-coverage $(FUZZ_DIR)
+
+# The program for SOAK_MINUTES on each desktop of SOAKS under windows that
+# never rest; fails when its memory or open files keep growing. Not part of
+# `make test`.
+soak:
+	BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) tests/soak/run.sh $(SOAK_MINUTES) $(SOAKS)
 
 # quillmere.exe for 64-bit and 32-bit Windows, without the tests:
 # build-win64/app/quillmere.exe and build-win32/app/quillmere.exe.
