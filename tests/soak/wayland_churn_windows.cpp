@@ -112,6 +112,16 @@ class Churn {
                 window.setFixedSize(SomeSize());
                 break;
             case ShowHide:
+                // Qt on Wayland gives a popup's surface a second role when
+                // its window is hidden and shown again under it: popups go
+                // first.
+                if (window.isVisible()) {
+                    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                        if (child->windowType() == Qt::ToolTip) {
+                            delete child;
+                        }
+                    }
+                }
                 window.setVisible(!window.isVisible());
                 break;
             case Popup:
