@@ -12,6 +12,7 @@
 #include "desktop/platform_desktop.h"
 #include "support/recording_view.h"
 #include "support/repeat.h"
+#include "support/win32_ui_driver.h"
 #include "win32_test_windows.h"
 
 namespace quillmere {
@@ -29,10 +30,17 @@ constexpr DWORD kFramed = WS_OVERLAPPEDWINDOW;
 // screen this program is meant for.
 class Win32DesktopTest : public ::testing::Test {
   protected:
+    // Wine moves the pointer through the X server, and on a busy machine
+    // GetCursorPos may still give the last place for a moment: the point
+    // is read until it arrives, or the last reading once the time is up.
     TPoint PointTo(TPoint point) {
         ::SetCursorPos(point.X, point.Y);
-        testing::DeliverPendingMessages();
-        return desktop->GetCursorPos();
+        TPoint read{};
+        testing::PumpUntil([&] {
+            read = desktop->GetCursorPos();
+            return read == point;
+        });
+        return read;
     }
 
     std::unique_ptr<DesktopQueries> desktop = OpenPlatformDesktop();

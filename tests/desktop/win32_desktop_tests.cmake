@@ -5,6 +5,7 @@ add_executable(quillmere_win32_desktop_tests
     ${CMAKE_CURRENT_LIST_DIR}/win32_dpi_awareness_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_handle_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_test_windows.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/win32_ui_driver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32_text_test.cpp
 )
 target_link_libraries(quillmere_win32_desktop_tests
