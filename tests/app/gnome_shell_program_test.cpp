@@ -150,7 +150,8 @@ class GnomeShellProgramRun : public ::testing::Test {
                 session_->MovePointerTo(kBareX, kBareY);
                 ASSERT_TRUE(WaitWithEvents([&] {
                     const std::vector<QString> lines = LineNames();
-                    return lines.size() == 3 && lines[1].endsWith(QStringLiteral("Handle :80000000"));
+                    return lines.size() == 3 &&
+                           lines[1].endsWith(QStringLiteral("Handle :80000000"));
                 })) << Shown();
                 return;
             }
@@ -448,7 +449,8 @@ TEST(GnomeShellProgram, WithoutTheExtensionFallsBackToXWaylandAndSaysWhatToDo) {
     AtSpiReader reader("unix:path=" + session.Directory() + "/session-bus");
     const std::optional<Accessible> application =
         reader.WaitForApplication(QStringLiteral("Quillmere"), program.Pid());
-    ASSERT_TRUE(application) << program.Stderr();
+    ASSERT_TRUE(application) << "the program did not appear on the accessibility bus: "
+                             << program.Stderr();
     const std::string said = program.Stderr();
     EXPECT_NE(said.find("quillmere --install-gnome-extension, then log out and in again"),
               std::string::npos)

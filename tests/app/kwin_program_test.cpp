@@ -217,8 +217,7 @@ class KWinProgram : public ::testing::Test {
         std::ofstream(path) << "(workspace.windowList ? workspace.windowList() : "
                                "workspace.clientList()).forEach(function (w) {"
                                " if (w.resourceClass == 'quillmere') w.closeWindow(); });\n";
-        for (const auto& [method, arguments] :
-             std::vector<std::pair<QString, QVariantList>>{
+        for (const auto& [method, arguments] : std::vector<std::pair<QString, QVariantList>>{
                  {QStringLiteral("loadScript"),
                   {QString::fromStdString(path), QStringLiteral("quillmere-test-close")}},
                  {QStringLiteral("start"), {}}}) {
@@ -421,8 +420,10 @@ TEST_F(KWinProgram, NoOtherProcessHearsAnythingBeforeWhileOrAfterItRuns) {
     x_->Sync();
     const TRect frame = FrameOf(*x_, left);
     auto crossWindows = [&] {
-        for (const auto& [x, y] : {std::pair{frame.Left + 20, frame.Top + 40}, {600, 600},
-                                   {1270, 1010}, {frame.Left + 30, frame.Top + 40}}) {
+        for (const auto& [x, y] : {std::pair{frame.Left + 20, frame.Top + 40},
+                                   {600, 600},
+                                   {1270, 1010},
+                                   {frame.Left + 30, frame.Top + 40}}) {
             pointer_->MoveTo(x, y);
         }
     };

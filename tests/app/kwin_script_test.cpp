@@ -153,8 +153,8 @@ class KWinScript : public ::testing::Test {
 
     // A native Wayland window of the given inside size, placed by KWin;
     // with reports, its process stands for the program.
-    ChildProcess& OpenWaylandWindow(const std::string& title, int width, int height,
-                                    bool decorated, bool reports = false) {
+    ChildProcess& OpenWaylandWindow(const std::string& title, int width, int height, bool decorated,
+                                    bool reports = false) {
         std::vector<std::string> command{QUILLMERE_WAYLAND_TEST_WINDOW, title,
                                          std::to_string(width), std::to_string(height)};
         if (!decorated) {
@@ -454,8 +454,7 @@ TEST_F(KWinScript, NoOtherConnectionHearsItNotEvenOneThatTakesTheProgramsName) {
     const TRect frame = FrameOf(*x_, left);
     EXPECT_EQ(Str(MoveTo(frame.Left + 5, frame.Top + 5), "title"), "Left");
 
-    receiver_->Bus().interface()->unregisterService(
-        QStringLiteral("example.quillmere.Quillmere"));
+    receiver_->Bus().interface()->unregisterService(QStringLiteral("example.quillmere.Quillmere"));
     ASSERT_TRUE(impostor.WaitFor([&] { return impostor.OwnsName(); }));
     EXPECT_EQ(Str(MoveTo(700, 200), "title"), "Right");
     EXPECT_EQ(Str(MoveTo(200, 200), "title"), "Left");

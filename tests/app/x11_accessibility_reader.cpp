@@ -90,35 +90,41 @@ QVariant AtSpiReader::Property(const Accessible& object, const QString& interfac
     return reply.arguments().isEmpty() ? QVariant() : reply.arguments().front();
 }
 
+constexpr std::chrono::seconds kApplicationStarts{30};
+
 std::optional<Accessible> AtSpiReader::WaitForApplication(const QString& name) {
     const Accessible desktop{kRegistry, QStringLiteral("/org/a11y/atspi/accessible/root")};
     std::optional<Accessible> found;
-    WaitWithEvents([&] {
-        for (const Accessible& application : Children(desktop)) {
-            if (Name(application) == name) {
-                found = application;
-                return true;
+    WaitWithEvents(
+        [&] {
+            for (const Accessible& application : Children(desktop)) {
+                if (Name(application) == name) {
+                    found = application;
+                    return true;
+                }
             }
-        }
-        return false;
-    });
+            return false;
+        },
+        kApplicationStarts);
     return found;
 }
 
 std::optional<Accessible> AtSpiReader::WaitForApplication(const QString& name, pid_t pid) {
     const Accessible desktop{kRegistry, QStringLiteral("/org/a11y/atspi/accessible/root")};
     std::optional<Accessible> found;
-    WaitWithEvents([&] {
-        for (const Accessible& application : Children(desktop)) {
-            if (Name(application) == name &&
-                bus_.interface()->servicePid(application.Service).value() ==
-                    static_cast<uint>(pid)) {
-                found = application;
-                return true;
+    WaitWithEvents(
+        [&] {
+            for (const Accessible& application : Children(desktop)) {
+                if (Name(application) == name &&
+                    bus_.interface()->servicePid(application.Service).value() ==
+                        static_cast<uint>(pid)) {
+                    found = application;
+                    return true;
+                }
             }
-        }
-        return false;
-    });
+            return false;
+        },
+        kApplicationStarts);
     return found;
 }
 

@@ -63,7 +63,9 @@ class AtSpiReader : public QObject {
     explicit AtSpiReader(const std::string& sessionAddress);
     ~AtSpiReader() override;
 
-    // The application of this name on the desktop, once it is there.
+    // The application of this name on the desktop, once it is there: up to
+    // 30 s, as a program built with the sanitizers can take that long to
+    // start on a busy machine.
     std::optional<Accessible> WaitForApplication(const QString& name);
     // The same, of this process only: in a GNOME session a Qt program can
     // appear twice, once empty.

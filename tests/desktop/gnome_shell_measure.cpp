@@ -17,8 +17,8 @@
 // Processor time is read from /proc (all threads), so that a machine shared
 // with other work disturbs it less than time on the clock would.
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -98,7 +98,8 @@ int MeasureExtension() {
             std::fprintf(stderr, "no report for a move\n");
             return 1;
         }
-        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     std::printf("extension report latency over 60 window changes: median %.1f ms, p90 %.1f ms\n",
                 Percentile(latencies, 0.5), Percentile(latencies, 0.9));
@@ -131,9 +132,9 @@ int MeasureExtension() {
         std::printf(
             "shell processor time for 1000 pointer moves %s (%zu reports a round), median of 5 "
             "rounds: %.0f ms without the extension, %.0f ms with it reporting (%.2fx)\n",
-            jumping ? "jumping between the window and the desktop" : "in small steps",
-            reports / 5, Percentile(without, 0.5),
-            Percentile(with, 0.5), Percentile(with, 0.5) / Percentile(without, 0.5));
+            jumping ? "jumping between the window and the desktop" : "in small steps", reports / 5,
+            Percentile(without, 0.5), Percentile(with, 0.5),
+            Percentile(with, 0.5) / Percentile(without, 0.5));
         std::fflush(stdout);
     }
     return 0;
@@ -143,7 +144,8 @@ int MeasureProgram(const std::string& given) {
     // The extension compares the program a process runs with the listed
     // ones by their full paths.
     const std::string executable = std::filesystem::canonical(given).string();
-    GnomeShellSession session({.WithExtension = true, .WithXWayland = false, .Programs = {executable}});
+    GnomeShellSession session(
+        {.WithExtension = true, .WithXWayland = false, .Programs = {executable}});
     session.MovePointerTo(1270, 1015);
     // One window left of the middle, one right: new windows are centred,
     // so the second covers the first's right half, and each keeps a part
@@ -163,7 +165,9 @@ int MeasureProgram(const std::string& given) {
     // lie left of it on the left window and below it on the right one.
     const auto found = CaptionLatencies(
         reader, *caption, 60,
-        [&](int i) { session.MovePointerTo(i % 2 == 0 ? 220 + i : 640 + i, i % 2 == 0 ? 400 : 660); },
+        [&](int i) {
+            session.MovePointerTo(i % 2 == 0 ? 220 + i : 640 + i, i % 2 == 0 ? 400 : 660);
+        },
         [](int i) {
             return i % 2 == 0 ? QStringLiteral("Caption: Left") : QStringLiteral("Caption: Right");
         });

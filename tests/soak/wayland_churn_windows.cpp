@@ -116,7 +116,8 @@ class Churn {
                 // its window is hidden and shown again under it: popups go
                 // first.
                 if (window.isVisible()) {
-                    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    for (QWidget* child :
+                         window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                         if (child->windowType() == Qt::ToolTip) {
                             delete child;
                         }
