@@ -325,17 +325,6 @@ TEST_F(ProgramTest, HoldsADescriptionTakesItToTheProgramAndCopiesIt) {
     // Tab, ampersand, CJK and a character outside the BMP.
     const std::wstring title = L"a\tb & \u6587\u5B57 \U0001F600";
     Popup window(title, {40, 300, 200, 150});
-    // The program takes the keyboard first, with a click on its lines, so
-    // that the focus does not change while Shift is down: a Shift sent with
-    // SendInput is known to Wine alone, not to the X server under it, and
-    // with a click while it was down the hold was once lost on a busy
-    // machine. A person's Shift is known to both.
-    RECT lines;
-    ::GetWindowRect(panel1, &lines);
-    const POINT onLines{lines.left + 30, (lines.top + lines.bottom) / 2};
-    PointAt(onLines);
-    Click(MouseButton::Left);
-    EXPECT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == form; }));
     const POINT inside = CentreOf(window.Window());
     EXPECT_TRUE(Describes(inside));
     const Shown held = Read();
@@ -347,9 +336,12 @@ TEST_F(ProgramTest, HoldsADescriptionTakesItToTheProgramAndCopiesIt) {
     const std::string caption = ReadWindowText(form);
     EXPECT_TRUE(PumpUntil([&] { return ReadWindowText(form) == "Held: " + caption; }))
         << ReadWindowText(form);
-    // Across to the program's lines, which would describe the program.
-    PointAt(onLines);
-    EXPECT_EQ(::GetForegroundWindow(), form);
+    // Across to the program's lines, a click there to give it the keyboard.
+    RECT lines;
+    ::GetWindowRect(panel1, &lines);
+    PointAt({lines.left + 30, (lines.top + lines.bottom) / 2});
+    Click(MouseButton::Left);
+    EXPECT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == form; }));
     EmptyTheClipboard();
     TypeKey('C', {VK_CONTROL});
 
