@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <system_error>
 
@@ -177,13 +178,20 @@ std::optional<std::string> ListWithoutUuid(const std::string& list, const std::s
     return text == "[]" ? "@as []" : text;
 }
 
-int InstallGnomeExtension() {
+namespace {
+
+// What installing and uninstalling share: the user's checks, the
+// application object that QtDBus and QProcess (gsettings) want, and the
+// user's extensions folder, which work is then given; verb names the task
+// in the messages.
+int InUserExtensionsFolder(const std::string& verb,
+                           const std::function<int(const ExtensionsLocation&)>& work) {
+    const std::string cannot = "cannot " + verb + " the GNOME Shell extension: ";
     const std::string refusal = UserRefusal(geteuid());
     if (!refusal.empty()) {
-        Say(stderr, "cannot install the GNOME Shell extension: " + refusal);
+        Say(stderr, cannot + refusal);
         return 1;
     }
-    // QtDBus wants an application object for its connections.
     int argc = 1;
     char name[] = "quillmere";
     char* argv[] = {name, nullptr};
@@ -191,17 +199,21 @@ int InstallGnomeExtension() {
 
     const auto extensions = UserExtensionsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (!extensions) {
-        Say(stderr, "cannot install the GNOME Shell extension: HOME is not an absolute path");
+        Say(stderr, cannot + "HOME is not an absolute path");
         return 1;
     }
+    return work(*extensions);
+}
+
+int Install(const ExtensionsLocation& extensions) {
     const std::string version = ShellVersion();
     const GnomeExtensionForm form = FormForShellVersion(version);
-    const QString folder = QString::fromStdString(extensions->Path()) + QLatin1Char('/') +
+    const QString folder = QString::fromStdString(extensions.Path()) + QLatin1Char('/') +
                            QLatin1String(kGnomeExtensionUuid);
     std::vector<ExtensionFile> files;
     std::string problem;
     if (ExtensionFiles(form, files, problem)) {
-        problem = PutExtensionInPlace(*extensions, kGnomeExtensionUuid, files, geteuid());
+        problem = PutExtensionInPlace(extensions, kGnomeExtensionUuid, files, geteuid());
     }
     if (!problem.empty()) {
         Say(stderr, "cannot install the GNOME Shell extension: " + problem);
@@ -241,25 +253,9 @@ int InstallGnomeExtension() {
     return 0;
 }
 
-int UninstallGnomeExtension() {
-    const std::string refusal = UserRefusal(geteuid());
-    if (!refusal.empty()) {
-        Say(stderr, "cannot uninstall the GNOME Shell extension: " + refusal);
-        return 1;
-    }
-    // QProcess, which runs gsettings, wants one too.
-    int argc = 1;
-    char name[] = "quillmere";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
-
-    const auto extensions = UserExtensionsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    if (!extensions) {
-        Say(stderr, "cannot uninstall the GNOME Shell extension: HOME is not an absolute path");
-        return 1;
-    }
-    const std::string folder = extensions->Path() + "/" + kGnomeExtensionUuid;
-    const Removal removal = RemoveExtension(*extensions, kGnomeExtensionUuid, geteuid());
+int Uninstall(const ExtensionsLocation& extensions) {
+    const std::string folder = extensions.Path() + "/" + kGnomeExtensionUuid;
+    const Removal removal = RemoveExtension(extensions, kGnomeExtensionUuid, geteuid());
     if (!removal.Problem.empty()) {
         Say(stderr, "cannot uninstall the GNOME Shell extension: " + removal.Problem);
         return 1;
@@ -285,6 +281,16 @@ int UninstallGnomeExtension() {
                             : "; it was not in org.gnome.shell enabled-extensions") +
                     "; GNOME Shell forgets it at the next login");
     return 0;
+}
+
+}  // namespace
+
+int InstallGnomeExtension() {
+    return InUserExtensionsFolder("install", Install);
+}
+
+int UninstallGnomeExtension() {
+    return InUserExtensionsFolder("uninstall", Uninstall);
 }
 
 }  // namespace quillmere::app
