@@ -263,19 +263,17 @@ void TestClient::WaitForEmptyDesktop() {
     });
 }
 
-// Managed means framed, marked with WM_STATE, given its frame extents, and
-// shown.
+// Managed means marked with WM_STATE, given its frame extents, and shown.
+// Whether the frame is a parent window varies: KWin 6.7 draws it without
+// one. A window manager that does reparent maps the window only afterwards.
 bool TestClient::IsManaged(xcb_window_t window) {
     Freed<xcb_get_property_reply_t> state{xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, window, Atom("WM_STATE"), XCB_ATOM_ANY, 0, 2),
         nullptr)};
     Freed<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
         connection_, xcb_get_window_attributes(connection_, window), nullptr)};
-    Freed<xcb_query_tree_reply_t> tree{
-        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr)};
     return state && state->type != XCB_ATOM_NONE && attributes &&
-           attributes->map_state == XCB_MAP_STATE_VIEWABLE && tree && tree->parent != root_ &&
-           FrameExtents(window)[2] > 0;
+           attributes->map_state == XCB_MAP_STATE_VIEWABLE && FrameExtents(window)[2] > 0;
 }
 
 }  // namespace quillmere::testing
