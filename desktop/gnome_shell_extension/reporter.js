@@ -228,7 +228,7 @@ class QuillmereReporter {
         this._displaySignals = [];
         this._workspaceSignal = 0;
         this._windowSignals = new Map();  // window -> its handler ids
-        this._firstFrames = new Map();    // window actor -> its first-frame handler id
+        this._firstFrames = new Map();    // window actor -> its first-frame and destroy handler ids
         this._lastWindowId = null;
         this._lastMonitor = -1;
         this._reportNextMove = false;
@@ -285,8 +285,10 @@ class QuillmereReporter {
                 window.disconnect(id);
         }
         this._windowSignals.clear();
-        for (const [actor, id] of this._firstFrames)
-            actor.disconnect(id);
+        for (const [actor, ids] of this._firstFrames) {
+            for (const id of ids)
+                actor.disconnect(id);
+        }
         this._firstFrames.clear();
         this._displaySignals = [];
         this._workspaceSignal = 0;
@@ -355,25 +357,26 @@ class QuillmereReporter {
                 for (const id of this._windowSignals.get(window) || [])
                     window.disconnect(id);
                 this._windowSignals.delete(window);
-                this._forgetFirstFrame(window.get_compositor_private());
             }),
         ]);
         // A new window counts under the pointer once it shows a picture,
-        // which may come after it was placed and said to be shown.
+        // which may come after it was placed and said to be shown. An actor
+        // destroyed before its first frame takes its handlers with it.
         const actor = window.get_compositor_private();
         if (actor && !this._firstFrames.has(actor)) {
-            this._firstFrames.set(actor, actor.connect('first-frame', () => {
-                this._forgetFirstFrame(actor);
-                this._sceneChanged();
-            }));
+            this._firstFrames.set(actor, [
+                actor.connect('first-frame', () => {
+                    this._forgetFirstFrame(actor);
+                    this._sceneChanged();
+                }),
+                actor.connect('destroy', () => this._firstFrames.delete(actor)),
+            ]);
         }
     }
 
     _forgetFirstFrame(actor) {
-        const id = actor ? this._firstFrames.get(actor) : undefined;
-        if (id === undefined)
-            return;
-        actor.disconnect(id);
+        for (const id of this._firstFrames.get(actor) || [])
+            actor.disconnect(id);
         this._firstFrames.delete(actor);
     }
 

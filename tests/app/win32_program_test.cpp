@@ -22,10 +22,10 @@
 #include "desktop/win32_text.h"
 #include "support/recording_view.h"
 #include "support/repeat.h"
+#include "support/win32_child_program.h"
 #include "support/win32_ui_driver.h"
 #include "ui/model/form_layout.h"
 #include "ui/win32_dpi.h"
-#include "support/win32_child_program.h"
 
 namespace quillmere::testing {
 namespace {
@@ -329,11 +329,8 @@ TEST_F(ProgramTest, HoldsADescriptionTakesItToTheProgramAndCopiesIt) {
     EXPECT_TRUE(Describes(inside));
     const Shown held = Read();
 
-    INPUT shift{};
-    shift.type = INPUT_KEYBOARD;
-    shift.ki.wVk = VK_LSHIFT;
-    ::SendInput(1, &shift, sizeof(shift));
     const std::string caption = ReadWindowText(form);
+    HeldShift shift;
     EXPECT_TRUE(PumpUntil([&] { return ReadWindowText(form) == "Held: " + caption; }))
         << ReadWindowText(form);
     // Across to the program's lines, a click there to give it the keyboard.
@@ -356,8 +353,7 @@ TEST_F(ProgramTest, HoldsADescriptionTakesItToTheProgramAndCopiesIt) {
     EXPECT_TRUE(PumpUntil([&] { return (pasted = ReadClipboardText()) == expected; })) << pasted;
     EXPECT_EQ(Read(), held) << "the held description changed";
 
-    shift.ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(1, &shift, sizeof(shift));
+    shift.Release();
     EXPECT_TRUE(PumpUntil([&] { return ReadWindowText(form) == caption; }));
 }
 

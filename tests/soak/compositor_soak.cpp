@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -50,14 +51,21 @@ std::size_t Count(const std::string& text, const std::string& word) {
     return count;
 }
 
+// The end of a compositor's log: where a crash or a refused client shows.
+std::string LastLines(const std::string& log, int count) {
+    std::size_t at = log.size();
+    for (int lines = 0; at > 0 && lines <= count; --at) {
+        lines += log[at - 1] == '\n' ? 1 : 0;
+    }
+    return log.substr(at == 0 ? 0 : at + 1);
+}
+
 QString Lower(const std::string& text) {
     return QString::fromStdString(text).toLower();
 }
 
-}  // namespace
-
-int RunCompositorSoak(SoakCompositor& compositor, const std::string& program,
-                      const std::string& waylandWindows, double minutes, std::uint32_t seed) {
+int SoakUnder(SoakCompositor& compositor, const std::string& program,
+              const std::string& waylandWindows, double minutes, std::uint32_t seed) {
     compositor.MovePointer({kScreen.Right - 10, kScreen.Bottom - 10});
     ChildProcess quillmere({program}, compositor.ProgramEnvironment(), true);
     testing::AtSpiReader reader(compositor.SessionAddress());
@@ -142,8 +150,14 @@ int RunCompositorSoak(SoakCompositor& compositor, const std::string& program,
         const std::size_t paused = Count(natives.Stdout(), "paused");
         kill(natives.Pid(), SIGUSR1);
         testing::WaitUntil([&] { return Count(natives.Stdout(), "paused") > paused; }, 30s);
+        // Each try arrives afresh from the bare corner: the compositor may
+        // learn a new window's title a moment after the pointer arrived,
+        // and the program, as on X11, takes a window when the pointer
+        // arrives on it.
+        const TPoint corner{kScreen.Right - 10, kScreen.Bottom - 10};
         const auto namedSomewhere = [&](const std::vector<TPoint>& points, const auto& condition) {
             for (const TPoint& point : points) {
+                compositor.MovePointer(corner);
                 compositor.MovePointer(point);
                 if (lines.WaitFor(condition, 10s)) {
                     return true;
@@ -156,7 +170,7 @@ int RunCompositorSoak(SoakCompositor& compositor, const std::string& program,
             "Soak check " + std::to_string(++checks) + " X11 — Проверка — 確認 — 𝄞 — בדיקה";
         // Away first: a window opening under the pointer is described at
         // once, before its title is set.
-        compositor.MovePointer({kScreen.Right - 10, kScreen.Bottom - 10});
+        compositor.MovePointer(corner);
         testing::TestClient& x = churn.Client();
         const xcb_window_t window =
             x.CreateManaged(kCheckArea, "", std::string("soak\0SoakCheck\0", 15));
@@ -215,6 +229,23 @@ int RunCompositorSoak(SoakCompositor& compositor, const std::string& program,
     if (exit != 0) {
         std::cout << "FAIL: the program ended with status " << exit << " on SIGTERM" << std::endl;
         return 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+int RunCompositorSoak(SoakCompositor& compositor, const std::string& program,
+                      const std::string& waylandWindows, double minutes, std::uint32_t seed) {
+    int status = 1;
+    try {
+        status = SoakUnder(compositor, program, waylandWindows, minutes, seed);
+    } catch (const std::exception& error) {
+        std::cout << "FAIL: " << error.what() << std::endl;
+    }
+    if (status != 0) {
+        std::cout << "The end of " << compositor.Name() << "'s log:\n"
+                  << LastLines(compositor.Log(), 40) << std::endl;
     }
     return status;
 }

@@ -46,6 +46,9 @@ class SoakCompositor {
 
     // Opens a native window of this title and returns once it is shown.
     virtual NativeWindow OpenNativeWindow(const std::string& title) = 0;
+
+    // What the compositor has written, to tell why a soak failed.
+    virtual std::string Log() const = 0;
 };
 
 // The soak under a compositor: the program, X11 windows churned through

@@ -96,6 +96,8 @@ class GnomeShellDesktop : public SoakCompositor {
         return window;
     }
 
+    std::string Log() const override { return session_.ShellLog(); }
+
   private:
     long long ExtensionState() {
         const QVariantMap info = session_.ExtensionInfo(kUuid);

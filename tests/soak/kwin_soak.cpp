@@ -127,6 +127,8 @@ class KWinDesktop : public SoakCompositor {
         return window;
     }
 
+    std::string Log() const override { return session_.Log(); }
+
   private:
     // Each script KWin runs is an object of its own on the bus: /<number>
     // in KWin 5, /Scripting/Script<number> in later ones.

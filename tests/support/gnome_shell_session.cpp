@@ -168,6 +168,9 @@ void GnomeShellSession::Start(const Options& options) {
         }
     };
     gsettings("org.gnome.mutter", "center-new-windows", "true");
+    // A window minimised or closed is gone at once, as the tests expect,
+    // whatever a version's animations are.
+    gsettings("org.gnome.desktop.interface", "enable-animations", "false");
     if (options.WithExtension) {
         // GNOME 45 and later load only the module form, 43 and 44 only the
         // legacy one.
@@ -479,10 +482,13 @@ void GnomeShellSession::MovePointerTo(int x, int y) {
         }
     };
     // Absolute motion wants a screen cast stream; relative motion does not.
-    // The first move pins the pointer to the bottom-right corner, away from
+    // The first moves pin the pointer to the bottom-right corner, away from
     // the hot corner's barrier, and from there every position is known.
+    // One way at a time: after one long diagonal move GNOME 51 left the
+    // pointer on the top edge.
     if (pointerX_ < 0) {
-        move(10 * kScreenWidth, 10 * kScreenHeight);
+        move(10 * kScreenWidth, 0);
+        move(0, 10 * kScreenHeight);
         pointerX_ = kScreenWidth - 1;
         pointerY_ = kScreenHeight - 1;
     }

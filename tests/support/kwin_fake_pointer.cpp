@@ -68,7 +68,16 @@ void KWinFakePointer::Click() {
 
 void KWinFakePointer::RoundTrip() {
     if (wl_display_roundtrip(display_) < 0) {
-        throw std::runtime_error("fake pointer: KWin has gone away");
+        // A refused request ends the connection too, and says which.
+        std::uint32_t code = 0;
+        const wl_interface* interface = nullptr;
+        if (wl_display_get_protocol_error(display_, &interface, &code) != 0) {
+            throw std::runtime_error("fake pointer: KWin refused a request of " +
+                                     std::string(interface ? interface->name : "?") + ", error " +
+                                     std::to_string(code));
+        }
+        throw std::runtime_error("fake pointer: KWin has gone away (" +
+                                 std::string(std::strerror(wl_display_get_error(display_))) + ")");
     }
 }
 

@@ -1,6 +1,8 @@
 #include "win32_ui_driver.h"
 
 #include <climits>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "desktop/win32_text.h"
@@ -93,8 +95,7 @@ bool InputComesHere() {
 // Whether a window of this thread is in front, where the keyboard goes.
 bool KeysComeHere() {
     const ::HWND front = ::GetForegroundWindow();
-    return front != nullptr &&
-           ::GetWindowThreadProcessId(front, nullptr) == ::GetCurrentThreadId();
+    return front != nullptr && ::GetWindowThreadProcessId(front, nullptr) == ::GetCurrentThreadId();
 }
 
 // Sends the input; when it comes to this thread, returns once the thread
@@ -152,6 +153,69 @@ void TypeKey(WORD key, const std::vector<WORD>& modifiers) {
         inputs.push_back(keyInput(*it, false));
     }
     Send(std::move(inputs));
+}
+
+namespace {
+
+bool UnderWine() {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Wine starts a program of the system under it as it would a Windows one.
+void RunUnderWine(std::wstring command) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process)) {
+        throw std::runtime_error("cannot run /usr/bin/xdotool (Debian's xdotool) under Wine");
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+}
+
+bool ShiftIsDown() {
+    return (::GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+
+}  // namespace
+
+HeldShift::HeldShift() {
+    Press(true);
+}
+
+HeldShift::~HeldShift() {
+    if (held_) {
+        try {
+            Press(false);
+        } catch (const std::exception&) {
+            // A test that failed already; the next starts with Shift up.
+        }
+    }
+}
+
+void HeldShift::Release() {
+    Press(false);
+}
+
+void HeldShift::Press(bool down) {
+    if (UnderWine()) {
+        RunUnderWine(down ? L"/usr/bin/xdotool keydown Shift_L"
+                          : L"/usr/bin/xdotool keyup Shift_L");
+    } else {
+        INPUT shift{};
+        shift.type = INPUT_KEYBOARD;
+        shift.ki.wVk = VK_LSHIFT;
+        shift.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        Send({shift});
+    }
+    // The key reaches Wine through the X server, and the window it goes to
+    // may be this thread's.
+    if (!PumpUntil([&] { return ShiftIsDown() == down; }, std::chrono::seconds(30))) {
+        throw std::runtime_error(down ? "Shift did not go down" : "Shift did not come up");
+    }
+    held_ = down;
 }
 
 std::string ReadClipboardText() {

@@ -34,6 +34,25 @@ void DoubleClick();
 // VK_MENU) are held, through the system's input queue.
 void TypeKey(WORD key, const std::vector<WORD>& modifiers = {});
 
+// Shift held down, as a person holds it, until Release or the end of the
+// object's life. Wine keeps keys sent with SendInput to itself and takes its
+// key state back from the X server whenever the pointer enters one of its
+// windows, so there a SendInput Shift would be let go on the way; under Wine
+// Shift goes through the X server (xdotool) instead, as a keyboard's does.
+class HeldShift {
+  public:
+    HeldShift();
+    ~HeldShift();
+    HeldShift(const HeldShift&) = delete;
+    HeldShift& operator=(const HeldShift&) = delete;
+
+    void Release();
+
+  private:
+    void Press(bool down);
+    bool held_ = false;
+};
+
 // The clipboard's CF_UNICODETEXT in UTF-8; empty when there is none.
 std::string ReadClipboardText();
 void EmptyTheClipboard();
