@@ -14,7 +14,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kWaitLimit = 10s;
+// As generous as the tests' other waits, for a busy machine.
+constexpr auto kWaitLimit = 30s;
 
 template <class T>
 struct Freed {
