@@ -6,6 +6,7 @@
 #include <chrono>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <thread>
@@ -98,8 +99,34 @@ int SoakUnder(SoakCompositor& compositor, const std::string& program,
     X11Churn churn(compositor.XDisplay(), kScreen, seed);
     std::vector<std::string> nativeEnvironment = compositor.ClientEnvironment();
     nativeEnvironment.push_back("DISPLAY");
-    ChildProcess natives({waylandWindows, std::to_string(seed + 2), "300"}, nativeEnvironment,
-                         true);
+    // The native windows come from a Qt program, which Qt's Wayland client
+    // ends on any protocol error of its own; GNOME Shell has ended it so
+    // ("already has a different role") minutes into a soak. It only brings
+    // windows, so it is started again, on a new seed, and counted.
+    int nativeRestarts = 0;
+    auto startNatives = [&] {
+        auto natives = std::make_unique<ChildProcess>(
+            std::vector<std::string>{waylandWindows, std::to_string(seed + 2 + nativeRestarts),
+                                     "300"},
+            nativeEnvironment, true);
+        // Its pause and resume signals would end it before it is ready.
+        if (!testing::WaitUntil(
+                [&] { return natives->Stdout().find("running") != std::string::npos; }, 30s)) {
+            std::cout << "the native windows' program did not start: " << natives->Stderr()
+                      << std::endl;
+        }
+        return natives;
+    };
+    std::unique_ptr<ChildProcess> nativesProcess = startNatives();
+    const auto keepNativesRunning = [&] {
+        if (const int status = nativesProcess->WaitForExit(0ms); status >= 0) {
+            ++nativeRestarts;
+            std::cout << "note: the native windows' program ended with status " << status
+                      << ", started again (" << nativeRestarts << "):\n"
+                      << nativesProcess->Stderr() << std::endl;
+            nativesProcess = startNatives();
+        }
+    };
     PointerWalk walk(kScreen, seed + 1);
     std::mt19937 random(seed + 3);
 
@@ -113,7 +140,10 @@ int SoakUnder(SoakCompositor& compositor, const std::string& program,
     // Native windows are placed by the compositor, out of the churn's
     // sight: half the time the pointer looks anywhere.
     SoakParts parts;
-    parts.Churn = [&] { churn.Step(); };
+    parts.Churn = [&] {
+        churn.Step();
+        keepNativesRunning();
+    };
     parts.MovePointer = [&] {
         compositor.MovePointer(walk.Next([&] {
             if (std::bernoulli_distribution(0.5)(random)) {
@@ -137,16 +167,13 @@ int SoakUnder(SoakCompositor& compositor, const std::string& program,
                       << quillmere.Stderr() << std::endl;
             return false;
         }
-        if (const int status = natives.WaitForExit(0ms); status >= 0) {
-            std::cout << "FAIL: the native windows' program ended with status " << status << ":\n"
-                      << natives.Stderr() << std::endl;
-            return false;
-        }
         return true;
     };
     // Both kinds of window are named, each where the compositor put it.
     parts.DescribesTheWindowUnderThePointer = [&](const std::string& when) {
         churn.CloseAll();
+        keepNativesRunning();
+        ChildProcess& natives = *nativesProcess;
         const std::size_t paused = Count(natives.Stdout(), "paused");
         kill(natives.Pid(), SIGUSR1);
         testing::WaitUntil([&] { return Count(natives.Stdout(), "paused") > paused; }, 30s);
@@ -221,6 +248,8 @@ int SoakUnder(SoakCompositor& compositor, const std::string& program,
         std::this_thread::sleep_until(until);
     };
     const int status = RunSoak(SoakSchedule::ForMinutes(minutes), ledger, parts);
+    std::cout << "The native windows' program was started again " << nativeRestarts << " times"
+              << std::endl;
     kill(quillmere.Pid(), SIGTERM);
     const int exit = quillmere.WaitForExit(20s);
     if (!quillmere.Stderr().empty()) {

@@ -5,9 +5,10 @@
 //
 //     quillmere_soak_wayland_windows SEED PACE
 //
-// SIGUSR1 closes every window and stops the changes, then prints "paused";
-// SIGUSR2 lets them go on and prints "resumed". SIGTERM ends it. The class
-// (app id) of its windows is quillmere-soak-window.
+// It prints "running" once it takes signals. SIGUSR1 closes every window
+// and stops the changes, then prints "paused"; SIGUSR2 lets them go on and
+// prints "resumed". SIGTERM ends it. The class (app id) of its windows is
+// quillmere-soak-window.
 #include <signal.h>
 
 #include <QApplication>
@@ -162,6 +163,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     signal(SIGUSR1, OnPause);
     signal(SIGUSR2, OnResume);
+    std::printf("running\n");
+    std::fflush(stdout);
     Churn churn(static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)));
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { churn.Tick(); });
