@@ -125,21 +125,33 @@ class GnomeShellProgramRun : public ::testing::Test {
         for (int step = 0; !deadline.hasExpired(); step = (step + 1) % 16) {
             for (const auto& [x, y] : {std::pair{640, 528}, std::pair{140, 160}}) {
                 session_->MovePointerTo(x + 2 * step, y);
-                if (!WaitWithEvents(
-                        [&] {
-                            const std::vector<QString> lines = LineNames();
-                            return lines.size() == 3 &&
-                                   lines[1].startsWith(QStringLiteral("Class: quillmere,"));
-                        },
-                        std::chrono::milliseconds(500))) {
+                QString caption;
+                const auto describesItself = [&] {
+                    const std::vector<QString> lines = LineNames();
+                    if (lines.size() == 3 &&
+                        lines[1].startsWith(QStringLiteral("Class: quillmere,"))) {
+                        caption = lines[0];
+                        return true;
+                    }
+                    return false;
+                };
+                if (!WaitWithEvents(describesItself, std::chrono::milliseconds(500))) {
                     continue;
                 }
                 // The miniature is told after the lines: its description
-                // must be of the same window.
-                const QString title = LineNames()[0].mid(QStringLiteral("Caption: ").size());
-                ASSERT_TRUE(WaitWithEvents([&] {
+                // must be of the same window. While the shell still places
+                // the window, the lines may move on first; then try again.
+                const QString title = caption.mid(QStringLiteral("Caption: ").size());
+                const auto miniatureAgrees = [&] {
                     return MiniatureDescription().startsWith(title + QStringLiteral(" at "));
+                };
+                const QString shown = caption;
+                ASSERT_TRUE(WaitWithEvents([&] {
+                    return miniatureAgrees() || !describesItself() || caption != shown;
                 })) << MiniatureDescription().toStdString();
+                if (!miniatureAgrees()) {
+                    continue;
+                }
                 const QRegularExpressionMatch found = place.match(MiniatureDescription());
                 ASSERT_TRUE(found.hasMatch()) << MiniatureDescription().toStdString();
                 ownFrame_ = {found.captured(1).toInt(), found.captured(2).toInt(),

@@ -108,8 +108,8 @@ class GnomeShellExtension : public ::testing::Test {
     // Whether the shell has said that it keeps a window of the process
     // above the others.
     static bool KeptAbove(pid_t process) {
-        return session_->ShellLog().find("keeping a window of process " +
-                                         std::to_string(process) + " above") != std::string::npos;
+        return session_->ShellLog().find("keeping a window of process " + std::to_string(process) +
+                                         " above") != std::string::npos;
     }
 
     static GnomeShellSession* session_;
@@ -272,7 +272,8 @@ TEST_F(GnomeShellExtension, TellsAnImpostorNothingAndKeepsNoneOfItsWindowsAbove)
         std::vector<std::string> Arguments;
     } impostors[] = {
         {"another executable, with the program's app id and a window", false, {}},
-        {"the listed executable, its window under another app id", true,
+        {"the listed executable, its window under another app id",
+         true,
          {"--app-id", "example.quillmere.Other"}},
     };
     for (const auto& c : impostors) {
@@ -365,6 +366,44 @@ TEST_F(GnomeShellExtension, DisablingLeavesNothingConnectedAndEnablingReportsAga
     const QVariantMap info = session_->ExtensionInfo(kUuid);
     EXPECT_EQ(info.value(QStringLiteral("state")).toInt(), 1);
     EXPECT_EQ(info.value(QStringLiteral("error")).toString(), QString());
+}
+
+// Windows that come and go in every way while the program runs: the
+// extension watches each new one for its first frame, and must hold no
+// handler on a window that is gone.
+TEST_F(GnomeShellExtension, WindowsThatGoLeaveNothingBehind) {
+    setenv("XAUTHORITY", session_->XAuthority().c_str(), 1);
+    TestClient client(session_->XDisplay());
+    const xcb_window_t before =
+        client.CreateManaged({500, 500, 700, 650}, "Before", std::string("before\0Before\0", 14));
+    auto nativeBefore = ShowWaylandWindow(200, 150, "Native before", "example.quillmere.Before");
+    StandIn& program = StartProgram();
+    ASSERT_FALSE(Any(program).isEmpty());
+    for (int i = 0; i < 20; ++i) {
+        client.Destroy(client.CreateManaged({40 + i, 40 + i, 240, 140}, "Gone at once",
+                                            std::string("gone\0Gone\0", 10), false));
+    }
+    auto nativeWhile = ShowWaylandWindow(200, 150, "Native while", "example.quillmere.While");
+    client.Destroy(before);
+    nativeBefore.reset();
+    nativeWhile.reset();
+    // One more that stays: once it is described, the shell has seen every
+    // window before it.
+    const xcb_window_t stays =
+        client.CreateManaged({0, 0, 300, 200}, "Stays", std::string("stays\0Stays\0", 12));
+    const TRect inside = client.InsideArea(stays);
+    session_->MovePointerTo((inside.Left + inside.Right) / 2, (inside.Top + inside.Bottom) / 2);
+    ASSERT_FALSE(WaitForTitle(QStringLiteral("Stays")).isEmpty());
+    const std::size_t logged = session_->ShellLog().size();
+
+    // Disabling lets go of every handler the extension still holds.
+    session_->EnableExtension(kUuid, false);
+    program.Forget();
+    session_->EnableExtension(kUuid, true);
+    ASSERT_FALSE(Any(program).isEmpty());
+    const std::string since = session_->ShellLog().substr(logged);
+    EXPECT_EQ(since.find("has no handler with id"), std::string::npos) << since;
+    EXPECT_EQ(since.find("already disposed"), std::string::npos) << since;
 }
 
 }  // namespace
