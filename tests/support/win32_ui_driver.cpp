@@ -18,6 +18,14 @@ void DeliverMessages() {
     }
 }
 
+INPUT KeyInput(WORD virtualKey, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    return input;
+}
+
 INPUT MouseInput(DWORD flags) {
     INPUT input{};
     input.type = INPUT_MOUSE;
@@ -137,20 +145,13 @@ void PumpFor(std::chrono::milliseconds duration) {
 
 void TypeKey(WORD key, const std::vector<WORD>& modifiers) {
     std::vector<INPUT> inputs;
-    const auto keyInput = [](WORD virtualKey, bool down) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = virtualKey;
-        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-        return input;
-    };
     for (const WORD modifier : modifiers) {
-        inputs.push_back(keyInput(modifier, true));
+        inputs.push_back(KeyInput(modifier, true));
     }
-    inputs.push_back(keyInput(key, true));
-    inputs.push_back(keyInput(key, false));
+    inputs.push_back(KeyInput(key, true));
+    inputs.push_back(KeyInput(key, false));
     for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) {
-        inputs.push_back(keyInput(*it, false));
+        inputs.push_back(KeyInput(*it, false));
     }
     Send(std::move(inputs));
 }
@@ -204,11 +205,7 @@ void HeldShift::Press(bool down) {
         RunUnderWine(down ? L"/usr/bin/xdotool keydown Shift_L"
                           : L"/usr/bin/xdotool keyup Shift_L");
     } else {
-        INPUT shift{};
-        shift.type = INPUT_KEYBOARD;
-        shift.ki.wVk = VK_LSHIFT;
-        shift.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-        Send({shift});
+        Send({KeyInput(VK_LSHIFT, down)});
     }
     // The key reaches Wine through the X server, and the window it goes to
     // may be this thread's.
